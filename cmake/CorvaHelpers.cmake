@@ -34,3 +34,46 @@ function(corva_add_benchmark name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
 endfunction()
+
+# corva_area_library(<area> [LIBS ...])
+# Every .cpp/.h below src/<area>/ belongs to corva_<area>; adding a file needs no CMake edit.
+function(corva_area_library area)
+    cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    foreach(ex IN LISTS ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "${ex}")
+    endforeach()
+    if(NOT sources)
+        return()
+    endif()
+    corva_add_library(${area} SOURCES ${sources} LIBS ${ARG_LIBS})
+endfunction()
+
+# corva_area_tests(<area> LIBS ...)
+# Registers every tests/<area>/tst_*.cpp as its own test; files in tests/<area>/common/
+# are shared fixtures compiled into each of them.
+function(corva_area_tests area)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    if(NOT tests)
+        return()
+    endif()
+    file(GLOB common CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/common/*.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/common/*.h)
+    foreach(src IN LISTS tests)
+        get_filename_component(name ${src} NAME_WE)
+        corva_add_test(${name} AREA ${area} SOURCES ${src} ${common} LIBS ${ARG_LIBS})
+    endforeach()
+endfunction()
+
+# corva_area_benchmarks(LIBS ...): every bench_*.cpp of the folder is one benchmark.
+function(corva_area_benchmarks)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench_*.cpp)
+    foreach(src IN LISTS benches)
+        get_filename_component(name ${src} NAME_WE)
+        corva_add_benchmark(${name} SOURCES ${src} LIBS ${ARG_LIBS})
+    endforeach()
+endfunction()
