@@ -25,6 +25,8 @@ private slots:
     void placementMode_data();
     void placementMode();
     void writtenKeysReadBack();
+    void preset_data();
+    void preset();
     void colorFromJson_data();
     void colorFromJson();
 };
@@ -203,6 +205,25 @@ void TestTerrainKeys::writtenKeysReadBack()
     QCOMPARE(terrainRasterRenderModeKey(9), QStringLiteral("elevation_continuous"));
     QCOMPARE(terrainContourLabelModeKey(-1), QStringLiteral("major_only"));
     QCOMPARE(pointCloudColorModeKey(7), QStringLiteral("elevation"));
+}
+
+void TestTerrainKeys::preset_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("viridisLower") << "viridis" << 2;
+    QTest::newRow("grayscaleBlanks") << " GRAYSCALE " << 5;
+    QTest::newRow("unknownFallback") << "Jet" << 6;
+}
+
+void TestTerrainKeys::preset()
+{
+    QFETCH(QString, name);
+    QFETCH(int, expected);
+    QCOMPARE(int(presetFromName(name, ColormapPreset::Custom)), expected);
+    // Every name the writer emits reads back as itself.
+    for (int v = 0; v <= 6; ++v)
+        QCOMPARE(int(presetFromName(presetName(ColormapPreset(v)), ColormapPreset::Custom)), v);
 }
 
 void TestTerrainKeys::colorFromJson_data()

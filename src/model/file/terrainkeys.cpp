@@ -74,7 +74,7 @@ TerrainContourAreaType terrainContourAreaTypeFromKey(const QString& key,
                                                      TerrainContourAreaType fallback)
 {
     if (key.trimmed().isEmpty())
-        return TerrainContourAreaNone;
+        return TerrainContourAreaType::None;
     return TerrainContourAreaType(lookup(key,
                                          {{"none", 0},
                                           {"rectangle", 1},
@@ -82,7 +82,7 @@ TerrainContourAreaType terrainContourAreaTypeFromKey(const QString& key,
                                           {"freehand", 2},
                                           {"polygon", 2},
                                           {"lasso", 2}},
-                                         fallback));
+                                         int(fallback)));
 }
 
 TerrainContourLabelMode terrainContourLabelModeFromKey(const QString& key,
@@ -113,6 +113,17 @@ terrainContourLabelPlacementModeFromKey(const QString& key,
 {
     return TerrainContourLabelPlacementMode(lookup(
         key, {{"automatic", 0}, {"auto", 0}, {"guide", 1}, {"trace", 1}, {"manual", 1}}, fallback));
+}
+
+ColormapPreset presetFromName(const QString& name, ColormapPreset fallback)
+{
+    const QString n = name.trimmed();
+    for (int v = 0; v <= 6; ++v) {
+        const ColormapPreset preset = ColormapPreset(v);
+        if (n.compare(presetName(preset), Qt::CaseInsensitive) == 0)
+            return preset;
+    }
+    return fallback;
 }
 
 QString terrainRasterRenderModeKey(int mode)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/terraincontourstyle.h"
+#include "model/terrainworkflowsettings.h"
+
 #include <QColor>
 #include <QJsonObject>
 #include <QString>
@@ -35,12 +38,6 @@ enum TerrainContourSourceType : int {
     TerrainContourSourceRaster = 2,
 };
 
-enum TerrainContourAreaType : int {
-    TerrainContourAreaNone = 0,
-    TerrainContourAreaRectangle = 1,
-    TerrainContourAreaFreehand = 2,
-};
-
 enum TerrainContourLabelMode : int {
     TerrainContourLabelsMajorOnly = 0,
     TerrainContourLabelsMinorOnly = 1,
@@ -69,6 +66,10 @@ TerrainContourLabelMode terrainContourLabelModeFromKey(const QString& key,
 TerrainContourLabelPlacementMode
 terrainContourLabelPlacementModeFromKey(const QString& key,
                                         TerrainContourLabelPlacementMode fallback);
+
+// The preset named by `name` (trimmed, any case: "Terrain", "Turbo", "Viridis", "Magma",
+// "Plasma", "Grayscale", "Custom"); an unknown name gives the fallback. presetName writes them.
+ColormapPreset presetFromName(const QString& name, ColormapPreset fallback);
 
 // Writers: the keyword the file stores for a value (values out of range as the first row).
 QString terrainRasterRenderModeKey(int mode);
