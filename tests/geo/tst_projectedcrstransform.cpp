@@ -1,0 +1,333 @@
+#include "geo/coordinatetransformer.h"
+#include "geo/projectedcrstransformservice.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace Corva;
+using Svc = Corva::ProjectedCrsTransformService;
+using Level = Corva::ProjectedCrsTransformService::DatumSupportLevel;
+
+Q_DECLARE_METATYPE(Corva::ProjectedCrsTransformService::DatumSupportLevel)
+
+namespace {
+
+CoordSystemParams utm(int zone, QChar h, const QString& label = QString())
+{
+    CoordSystemParams p;
+    p.zone = zone;
+    p.hemisphere = h;
+    p.datum_label = label;
+    return p;
+}
+
+} // namespace
+
+class TestProjectedCrsTransform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void catalogue();
+    void registry();
+    void workedPointWgs84();
+    void supportLevels_data();
+    void supportLevels();
+    void roundTrip_data();
+    void roundTrip();
+    void ctm12Origin();
+    void hemisphereContinuesAcrossEquator_data();
+    void hemisphereContinuesAcrossEquator();
+    void nonFiniteOrOutOfRangeInputFails_data();
+    void nonFiniteOrOutOfRangeInputFails();
+    void missingOutputsFail();
+    void psadMatchesFixedShift();
+    void transformer();
+    void estimateUtmZone_data();
+    void estimateUtmZone();
+};
+
+void TestProjectedCrsTransform::catalogue()
+{
+    const auto& list = Svc::projectedSystemRegistry();
+    QCOMPARE(list.size(), 16);
+    QCOMPARE(list.first().id, QStringLiteral("CO-CTM12"));
+    QCOMPARE(list.last().id, QStringLiteral("CR-CRTM05"));
+    const auto strip1 = Svc::findProjectedSystem(QStringLiteral("AR-POSGAR07-1"));
+    QVERIFY(strip1);
+    QCOMPARE(strip1->tm.centralMeridian, -72.0);
+    QCOMPARE(strip1->tm.falseEasting, 1500000.0);
+    QCOMPARE(strip1->epsgCode, QStringLiteral("5343"));
+    const auto strip7 = Svc::findProjectedSystem(QStringLiteral("AR-POSGAR94-7"));
+    QVERIFY(strip7);
+    QCOMPARE(strip7->tm.centralMeridian, -54.0);
+    QCOMPARE(strip7->tm.falseEasting, 7500000.0);
+    QCOMPARE(strip7->epsgCode, QStringLiteral("22187"));
+    QVERIFY(!Svc::findProjectedSystem(QStringLiteral("co-ctm12")));
+    QVERIFY(!Svc::findProjectedSystem(QString()));
+}
+
+void TestProjectedCrsTransform::registry()
+{
+    QCOMPARE(Svc::datumRegistrySize(), 34);
+    const DatumDef* psad = Svc::findDatum(QStringLiteral("PSAD56"));
+    QVERIFY(psad);
+    QCOMPARE(psad->tx, -279.0);
+    QVERIFY(!psad->identity);
+    QVERIFY(Svc::findDatum(QStringLiteral("SIRGAS2000"))->identity);
+    QVERIFY(!Svc::findDatum(QStringLiteral("CLARKE1866")));
+}
+
+void TestProjectedCrsTransform::workedPointWgs84()
+{
+    const CoordSystemParams p = utm(18, u'S');
+    double lat = 0, lon = 0;
+    QVERIFY(Svc::projectUtmToGeographic(p, 300000.0, 8600000.0, &lat, &lon));
+    QVERIFY2(std::abs(lat - -12.6578174) < 5e-8, qPrintable(QString::number(lat, 'f', 9)));
+    QVERIFY2(std::abs(lon - -76.8415354) < 5e-8, qPrintable(QString::number(lon, 'f', 9)));
+    double e = 0, n = 0;
+    QVERIFY(Svc::geographicToProjectUtm(p, lat, lon, &e, &n));
+    QVERIFY(std::abs(e - 300000.0) < 0.001);
+    QVERIFY(std::abs(n - 8600000.0) < 0.001);
+}
+
+void TestProjectedCrsTransform::supportLevels_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<Level>("level");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wgs84") << ""
+                           << "utm"
+                           << "" << Level::Supported << "";
+    QTest::newRow("sirgas") << "SIRGAS 2000"
+                            << "utm"
+                            << "" << Level::Supported << "";
+    QTest::newRow("clarke-approx")
+        << "Clarke 1866"
+        << "utm"
+        << "" << Level::ApproximateAsWgs84
+        << "El datum Clarke 1866 no tiene parámetros de transformación a WGS 84 disponibles; el "
+           "resultado se emitirá interpretando las coordenadas como WGS 84 (puede haber "
+           "desplazamientos de varios metros).";
+    QTest::newRow("unknown") << "Datum Lunar"
+                             << "utm"
+                             << "" << Level::Unsupported
+                             << "El datum Datum Lunar no tiene soporte de reproyección.";
+    QTest::newRow("local") << ""
+                           << "local"
+                           << "" << Level::Unsupported
+                           << "El sistema local no tiene una transformación geográfica definida.";
+    QTest::newRow("custom-known") << ""
+                                  << "utm"
+                                  << "CO-CTM12" << Level::Supported << "";
+    QTest::newRow("custom-unknown")
+        << ""
+        << "utm"
+        << "XX-NONE" << Level::Unsupported << "El datum WGS 84 no tiene soporte de reproyección.";
+}
+
+void TestProjectedCrsTransform::supportLevels()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, mode);
+    QFETCH(QString, system);
+    QFETCH(Level, level);
+    QFETCH(QString, message);
+    CoordSystemParams p = utm(18, u'S', label);
+    p.coordinate_mode = mode;
+    p.projected_system_id = system;
+    QCOMPARE(Svc::supportsDatum(p), level);
+    QCOMPARE(Svc::supportMessage(p), message);
+
+    double lat = 7, lon = 7;
+    Level got = Level::Supported;
+    QString warning = QStringLiteral("x");
+    const double e = system.isEmpty() ? 300000.0 : 5000000.0;
+    const double n = system.isEmpty() ? 8600000.0 : 2000000.0;
+    const bool ok = Svc::projectUtmToGeographic(p, e, n, &lat, &lon, &got, &warning);
+    QCOMPARE(ok, level != Level::Unsupported);
+    QCOMPARE(got, level);
+    QCOMPARE(warning.isEmpty(), level != Level::ApproximateAsWgs84);
+    if (!ok) {
+        QCOMPARE(lat, 7.0);
+        QCOMPARE(lon, 7.0);
+    }
+}
+
+void TestProjectedCrsTransform::roundTrip_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<int>("zone");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("tol");
+    QTest::newRow("psad56") << "PSAD 56"
+                            << "" << 18 << -12.1 << -76.9 << 1e-7;
+    QTest::newRow("sirgas") << "SIRGAS 2000"
+                            << "" << 18 << -12.1 << -76.9 << 2e-8;
+    QTest::newRow("yacare-7param") << "Yacaré"
+                                   << "" << 21 << -33.0 << -56.0 << 1e-7;
+    QTest::newRow("nad27") << "NAD27"
+                           << "" << 14 << 35.0 << -99.0 << 1e-7;
+    QTest::newRow("ctm12") << ""
+                           << "CO-CTM12" << 18 << 4.6 << -74.1 << 2e-8;
+    QTest::newRow("posgar94-strip4") << ""
+                                     << "AR-POSGAR94-4" << 18 << -34.6 << -63.3 << 2e-8;
+    QTest::newRow("crtm05") << ""
+                            << "CR-CRTM05" << 18 << 9.9 << -84.1 << 2e-8;
+}
+
+void TestProjectedCrsTransform::roundTrip()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, system);
+    QFETCH(int, zone);
+    QFETCH(double, lat);
+    QFETCH(double, lon);
+    CoordSystemParams p = utm(zone, lat < 0 ? u'S' : u'N', label);
+    p.projected_system_id = system;
+    double e = 0, n = 0, la = 0, lo = 0;
+    QVERIFY(Svc::geographicToProjectUtm(p, lat, lon, &e, &n));
+    QVERIFY(Svc::projectUtmToGeographic(p, e, n, &la, &lo));
+    // Each direction sets the height to 0 on its own ellipsoid, so a shifted datum loses the
+    // geoid-like height difference (tens of metres) and comes back within about 1 cm
+    // (1e-7°); identity datums come back to the series' 1e-8°.
+    QFETCH(double, tol);
+    QVERIFY2(std::abs(la - lat) < tol, qPrintable(QString::number(la - lat)));
+    QVERIFY2(std::abs(lo - lon) < tol, qPrintable(QString::number(lo - lon)));
+}
+
+void TestProjectedCrsTransform::ctm12Origin()
+{
+    CoordSystemParams p;
+    p.projected_system_id = QStringLiteral("CO-CTM12");
+    double e = 0, n = 0;
+    QVERIFY(Svc::geographicToProjectUtm(p, 4.0, -73.0, &e, &n));
+    QCOMPARE(e, 5000000.0);
+    QCOMPARE(n, 2000000.0);
+    p.projected_system_id = QStringLiteral("CO-NONE");
+    QVERIFY(!Svc::geographicToProjectUtm(p, 4.0, -73.0, &e, &n));
+}
+
+void TestProjectedCrsTransform::hemisphereContinuesAcrossEquator_data()
+{
+    QTest::addColumn<QChar>("h");
+    QTest::addColumn<double>("lat");
+    QTest::newRow("south-project-north-point") << QChar(u'S') << 0.5;
+    QTest::newRow("south-lowercase") << QChar(u's') << 0.5;
+    QTest::newRow("north-project-south-point") << QChar(u'N') << -0.5;
+}
+
+void TestProjectedCrsTransform::hemisphereContinuesAcrossEquator()
+{
+    QFETCH(QChar, h);
+    QFETCH(double, lat);
+    const CoordSystemParams p = utm(18, h);
+    double e = 0, n = 0, plainE = 0, plainN = 0;
+    QVERIFY(Svc::geographicToProjectUtm(p, lat, -75.2, &e, &n));
+    QVERIFY(
+        Svc::geographicToProjectUtm(utm(18, lat >= 0 ? u'N' : u'S'), lat, -75.2, &plainE, &plainN));
+    QCOMPARE(e, plainE);
+    if (lat >= 0)
+        QCOMPARE(n, plainN + 10000000.0);
+    else
+        QVERIFY(n < 0.0);
+    double la = 0, lo = 0;
+    QVERIFY(Svc::projectUtmToGeographic(p, e, n, &la, &lo));
+    QVERIFY(std::abs(la - lat) < 1e-8);
+}
+
+void TestProjectedCrsTransform::nonFiniteOrOutOfRangeInputFails_data()
+{
+    QTest::addColumn<bool>("toGeographic");
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("grid-nan-east") << true << nan << 8600000.0;
+    QTest::newRow("grid-inf-north") << true << 300000.0 << inf;
+    QTest::newRow("geo-nan-lat") << false << nan << -75.0;
+    QTest::newRow("geo-lat-91") << false << 91.0 << -75.0;
+    QTest::newRow("geo-lon-181") << false << -12.0 << 181.0;
+    QTest::newRow("geo-inf-lon") << false << -12.0 << -inf;
+}
+
+void TestProjectedCrsTransform::nonFiniteOrOutOfRangeInputFails()
+{
+    QFETCH(bool, toGeographic);
+    QFETCH(double, a);
+    QFETCH(double, b);
+    for (const QString& label : {QString(), QStringLiteral("PSAD 56")}) {
+        const CoordSystemParams p = utm(18, u'S', label);
+        double x = 3, y = 4;
+        const bool ok = toGeographic ? Svc::projectUtmToGeographic(p, a, b, &x, &y)
+                                     : Svc::geographicToProjectUtm(p, a, b, &x, &y);
+        QVERIFY(!ok);
+        QCOMPARE(x, 3.0);
+        QCOMPARE(y, 4.0);
+    }
+}
+
+void TestProjectedCrsTransform::missingOutputsFail()
+{
+    const CoordSystemParams p;
+    double x = 0;
+    QVERIFY(!Svc::projectUtmToGeographic(p, 300000.0, 8600000.0, &x, nullptr));
+    QVERIFY(!Svc::geographicToProjectUtm(p, -12.0, -75.0, nullptr, &x));
+}
+
+void TestProjectedCrsTransform::psadMatchesFixedShift()
+{
+    // The registry's PSAD 56 path and the fixed WGS 84/PSAD 56 shift use the same parameters:
+    // the PSAD 56 grid point of the worked example is the same place as the WGS 84 one.
+    double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
+    QVERIFY(Svc::projectUtmToGeographic(utm(18, u'S'), 300000.0, 8600000.0, &lat1, &lon1));
+    QVERIFY(Svc::projectUtmToGeographic(utm(18, u'S', QStringLiteral("PSAD56")), 300221.157,
+                                        8600367.564, &lat2, &lon2));
+    // Within 1 cm: the two paths drop the ellipsoidal height on different ellipsoids.
+    QVERIFY(std::abs(lat1 - lat2) < 1e-7);
+    QVERIFY(std::abs(lon1 - lon2) < 1e-7);
+}
+
+void TestProjectedCrsTransform::transformer()
+{
+    const GeographicReference ref =
+        CoordinateTransformer::createFromUtm(300221.157, 8600367.564, 18, u's', "PSAD56");
+    QVERIFY(std::abs(ref.latitude - -12.6578174) < 5e-8);
+    QVERIFY(std::abs(ref.longitude - -76.8415354) < 5e-8);
+    CoordinateTransformer t(ref);
+    double e = 0, n = 0;
+    t.geographicToLocal(ref.latitude, ref.longitude, &e, &n);
+    QVERIFY(std::abs(e - 300221.157) < 0.001);
+    QVERIFY(std::abs(n - 8600367.564) < 0.001);
+    CoordinateTransformer invalid;
+    double la = 5, lo = 5;
+    invalid.localToGeographic(300000.0, 8600000.0, &la, &lo);
+    QCOMPARE(la, 0.0);
+    QCOMPARE(lo, 0.0);
+}
+
+void TestProjectedCrsTransform::estimateUtmZone_data()
+{
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<int>("zone");
+    QTest::newRow("-75") << -75.0 << 18;
+    QTest::newRow("-81") << -81.0 << 17;
+    QTest::newRow("-180") << -180.0 << 1;
+    QTest::newRow("180") << 180.0 << 61;
+}
+
+void TestProjectedCrsTransform::estimateUtmZone()
+{
+    QFETCH(double, lon);
+    QFETCH(int, zone);
+    QCOMPARE(CoordinateTransformer::estimateUtmZone(lon), zone);
+}
+
+QTEST_GUILESS_MAIN(TestProjectedCrsTransform)
+#include "tst_projectedcrstransform.moc"
