@@ -1,0 +1,12 @@
+#include "model/measuredsegmentlength.h"
+
+namespace Corva {
+
+SegmentLengthFunction resolveSegmentLengthFunction(const SegmentLengthFunction& given)
+{
+    if (given)
+        return given;
+    return {};
+}
+
+} // namespace Corva
