@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace Corva {
+
+// One external map-service layer of the project ("external_map_layers"); known to the rest of
+// the program as Corva::Project::ExternalMapLayer.
+struct ExternalMapLayer
+{
+    QString id;
+    QString name;
+    QString service_type = QStringLiteral("wms");
+    QString url;
+    QString layers;
+    QString attribution;
+    QString wms_crs = QStringLiteral("CRS:84");
+    QString wms_version = QStringLiteral("1.3.0");
+    bool is_visible = true;
+    double opacity = 1.0;
+    int draw_order = 0;
+    int max_zoom = 20;
+    bool transparent = true;
+    QString render_quality = QStringLiteral("balanced");
+};
+
+} // namespace Corva

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+namespace Corva {
+
+// Font families of lot labels held by the project ("lot_label_fonts"). An empty family means
+// no override: labels use the global family, and an empty global family means Arial.
+struct LotLabelFonts
+{
+    QString global;
+    QString vertex;
+    QString distance;
+    QString central;
+    QString centroid;
+    QString angle;
+    QString bearing;
+    QString manzana;
+
+    bool isDefault() const;
+    QJsonObject toJson() const;
+    // Each key read as a trimmed text, empty when absent.
+    static LotLabelFonts fromJson(const QJsonObject& object);
+
+    friend bool operator==(const LotLabelFonts&, const LotLabelFonts&) = default;
+};
+
+} // namespace Corva

@@ -1,0 +1,248 @@
+#pragma once
+
+#include "geo/coordsystemparams.h"
+#include "model/basemapsettings.h"
+#include "model/dimensiondata.h"
+#include "model/dimensionstyledata.h"
+#include "model/externalmaplayer.h"
+#include "model/gnsssession.h"
+#include "model/layerdef.h"
+#include "model/layernameindex.h"
+#include "model/layoutentry.h"
+#include "model/linedata.h"
+#include "model/lot.h"
+#include "model/lotizacionsession.h"
+#include "model/lotlabelfonts.h"
+#include "model/modelchange.h"
+#include "model/modelruntimestate.h"
+#include "model/orthomosaiclayer.h"
+#include "model/pointcloudlayer.h"
+#include "model/polylinedata.h"
+#include "model/roadcrosssectionrecord.h"
+#include "model/semanticlayerstate.h"
+#include "model/supportpointcallout.h"
+#include "model/surveycsvschema.h"
+#include "model/surveypoint.h"
+#include "model/terraincontourset.h"
+#include "model/terraincontourstyle.h"
+#include "model/terrainrasterlayer.h"
+#include "model/terraintinsurface.h"
+#include "model/terrainworkflowsettings.h"
+#include "model/textdata.h"
+
+#include <QColor>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+namespace Corva {
+
+// Kind of work a project is for; selects lot naming and labelling policies.
+enum class ProjectOperationMode : int {
+    Perimetrico = 0,
+    Lotizacion = 1,
+    Subdivision = 2,
+};
+
+// The copyable document data of a project: every entity list, setting and record that a copy
+// of the project carries. Member names are the keys of the project file. Every list is an
+// implicitly shared container, so copying a document costs reference-count increments and a
+// copy detaches only the lists that are later written.
+//
+// Add new document members HERE (not to Project), so that Project's copy and move stay right
+// without further edits.
+struct ProjectDocument
+{
+    // --- Entities ---
+    QList<Lot> poligonos_data;
+    // Uuid of a replaced lot -> uuid of the lot that replaced it (trimmed, case-folded).
+    QHash<QString, QString> lot_replacement_uuid_aliases;
+    QList<LineData> lineas_data;
+    QList<SurveyPoint> puntos_topograficos;
+    SurveyCsvSchema puntos_csv_schema;
+    QMap<QString, SurveyCsvSchema> puntos_csv_schemas_by_layer;
+    QList<PolylineData> polylines_data;
+    QList<TextData> textos_cad_data;
+    QList<DimensionData> cotas_data;
+    QList<DimensionStyleData> cotas_styles;
+    LotLabelFonts lot_label_fonts;
+    QString cotas_default_style_id;
+    QList<RoadCrossSectionRecord> secciones_viales_data;
+    QList<SupportPointCallout> support_point_callouts_data;
+    QList<GnssSession> gnss_sessions;
+    QList<OrthomosaicLayer> ortomosaicos_data;
+    QList<TerrainRasterLayer> terrain_rasters;
+    QList<PointCloudLayer> point_cloud_layers;
+    TerrainTinSurface terrain_tin_surface;
+    TerrainContourSet terrain_contours;
+
+    // --- Terrain settings, urban layout and layers ---
+    TerrainWorkflowSettings terrain_workflow_settings;
+    TerrainContourStyle terrain_contour_style;
+    LotizacionSession lotizacion_dinamica;
+    QList<LayerDef> capas;
+    QList<SemanticLayerState> capas_semanticas;
+
+    // --- Coordinate system and document settings ---
+    CoordSystemParams coordinate_system_params;
+    // 0 planar, 1 geodesic measurement of lengths and areas.
+    int measurement_mode = 0;
+    ProjectOperationMode modo_operacion = ProjectOperationMode::Perimetrico;
+    QString ruta_dxf_original;
+    // Saved-format version of the file the project was loaded from.
+    QString version_origen_guardado;
+    QString project_file_path;
+    bool modified = false;
+    // -1 or any index outside the lot list: no active lot.
+    int active_lot_index = -1;
+    QJsonObject datos_lote_matriz;
+    QList<LayoutEntry> layout_designs;
+    bool subdivision_auto_layouts = true;
+    QStringList subdivision_auto_layouts_dismissed;
+    QJsonObject ui_state;
+    QList<QJsonObject> annotation_profiles;
+    QString active_annotation_profile_id;
+    BasemapSettings basemap_settings;
+
+    // --- Public web viewer and datum shift ---
+    bool doziziro_mostrar_estados = false;
+    QString proyecto_uuid;
+    QString token_publico;
+    bool exponer_todo = true;
+    QStringList lotes_excluidos;
+    QList<ExternalMapLayer> external_map_layers;
+    double datum_delta_e = 0.0;
+    double datum_delta_n = 0.0;
+};
+
+// The in-memory project document. A plain value: the main window owns the open project, undo
+// snapshots, parked documents and background saves hold further copies. Copies are cheap and
+// independent; each instance has its own runtime state (epoch, revision counters, render
+// cache) and its own layer-name index, which are never copied.
+//
+// The project belongs to the GUI thread. Const lookups of layers may run on several threads
+// at once on a project that no thread changes meanwhile.
+class Project : public ProjectDocument
+{
+public:
+    using LineData = Corva::LineData;
+    using LayoutEntry = Corva::LayoutEntry;
+    using BasemapSettings = Corva::BasemapSettings;
+    using ExternalMapLayer = Corva::ExternalMapLayer;
+    using LayerNameIndex = Corva::LayerNameIndex;
+    using OperationMode = ProjectOperationMode;
+
+    ModelRuntimeState runtime_state;
+    LayerNameIndex layer_name_index;
+
+    Project();
+    // Copies the document; the copy gets a new epoch, zero counters, no prepared cache and an
+    // empty layer-name index.
+    Project(const Project& other);
+    // Unless self-assignment: new epoch, zero counters, no prepared cache; then the document is
+    // assigned and the layer-name index reset under its write lock.
+    Project& operator=(const Project& other);
+    // Both the target and the moved-from project get new epochs and no prepared cache.
+    Project(Project&& other) noexcept;
+    Project& operator=(Project&& other) noexcept;
+    ~Project() = default;
+
+    // --- Document ---
+
+    // Back to the state of a new project (new epoch, default styles, empty lists); also forgets
+    // the public-viewer identity and its token and exposure settings.
+    void clear();
+    // Extent of everything visible: minimum east, maximum east, minimum north, maximum north;
+    // four zeros when nothing contributes.
+    std::array<double, 4> totalBBox() const;
+    // The project's render cache of prepared base geometries, created empty on first call. Not
+    // thread-safe on the first call.
+    std::shared_ptr<PreparedBaseRenderCache> preparedGeometry() const;
+    // Private storage for every entity list, so that a snapshot shares nothing that either
+    // side writes later.
+    void detachEntityStorage();
+    // Creates the public-viewer identity when missing (and marks the project modified).
+    QString ensureProjectUuid();
+
+    // --- Change bookkeeping and main-window services ---
+
+    // Sets `modified`; with at least one kind advances the revision counters.
+    void markDirty(ModelChanges changes);
+    // The lot at active_lot_index (the lot list detached first), or null.
+    Lot* activeLot();
+    void setUiState(const QJsonObject& state);
+    // Records that the document now matches the program's saved-format version.
+    void acknowledgeSavedAtCurrentVersion();
+
+    // --- Layer registry ---
+
+    LayerDef* layerByName(const QString& name);
+    const LayerDef* layerByName(const QString& name) const;
+    // Position in `capas` of the layer with this canonical name (ignoring case), or -1.
+    qsizetype layerPositionByCanonicalName(const QString& canonicalName) const;
+    // The existing layer of that name, or a new one (colour: the given one unless invalid or
+    // opaque white, else the layer's default colour).
+    LayerDef* addLayer(const QString& name, const QColor& color = QColor());
+    // Layer names that entities use (canonical, first-seen order and case).
+    QStringList collectLayerNames() const;
+    void rebuildLayerRegistry();
+    void ensureLayerRegistryCoversEntities();
+    // Moves the layer's entities to `targetName` ("0" when empty) and removes the layer.
+    void removeLayer(const QString& name, const QString& targetName);
+    void renameLayer(const QString& oldName, const QString& newName);
+    void setLayerVisible(const QString& name, bool visible);
+    void hideLayers(const QStringList& names);
+    void setLayerStrokeWidth(const QString& name, double widthMm);
+    void setLayerLocked(const QString& name, bool locked);
+    void setLayerColor(const QString& name, const QColor& color);
+    void setLayerLinetype(const QString& name, CadLinetype linetype);
+    void setLayerLinetypeScale(const QString& name, double scale);
+    void reorderLayer(const QString& name, int drawOrder);
+    QString effectiveSubtype(const LineData& line) const;
+    QStringList subtypeValuesInUse() const;
+    // kind: "lot", "line", "text", "survey", "polyline", "dimension" or "support_point".
+    void moveEntityToLayer(const QString& kind, int index, const QString& layerName);
+
+    // --- Semantic sub-layers ---
+
+    SemanticLayerState* semanticLayer(const QString& host, const QString& key);
+    const SemanticLayerState* semanticLayer(const QString& host, const QString& key) const;
+    // Null for a key outside the annotation catalogue.
+    SemanticLayerState* ensureSemanticLayer(const QString& host, const QString& key);
+    void setSemanticLayerVisible(const QString& host, const QString& key, bool visible);
+    void setSemanticLayerLocked(const QString& host, const QString& key, bool locked);
+    void setSemanticLayerColor(const QString& host, const QString& key, const QColor& color);
+    void removeSemanticLayersForHost(const QString& host);
+    void renameSemanticLayerHost(const QString& oldHost, const QString& newHost);
+    QStringList collectSemanticHostLayerNames() const;
+    void rebuildSemanticLayerRegistry();
+
+    // --- Dimension styles ---
+
+    void ensureDefaultDimensionStyles();
+    void setDefaultDimensionStyleId(const QString& id);
+    DimensionStyleData defaultDimensionStyle() const;
+    const DimensionStyleData* dimensionStyleById(const QString& id) const;
+    int dimensionStyleUsageCount(const QString& id) const;
+    static void applyDimensionStyleTo(DimensionData& dimension, const DimensionStyleData& style,
+                                      bool keepOwnLayer);
+    static QStringList dimensionStyleOverrideKeys(const DimensionData& dimension,
+                                                  const DimensionStyleData& style);
+    bool clearDimensionStyleOverrides(DimensionData& dimension) const;
+    int propagateDimensionStyleChange(const DimensionStyleData& before,
+                                      const DimensionStyleData& after);
+    DimensionData dimensionPrototypeFromDefaultStyle(const QString& layerName) const;
+
+private:
+    void markChanged() { markDirty(ModelChange::All); }
+    // Modified flag, overall revision and the style counter only.
+    void markRestyled() { markDirty(ModelChange::Style); }
+};
+
+} // namespace Corva
