@@ -1,0 +1,317 @@
+#include "model/file/restorableproject.h"
+
+#include "model/file/projectfilewrite.h"
+#include "model/lotannotationjson.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QLoggingCategory>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcProjectFile, "corva.projectfile")
+
+namespace Corva {
+
+namespace {
+
+// Entity arrays, in the order they are tested.
+constexpr const char* kArrayPayloadKeys[] = {"poligonos_data",
+                                             "lineas_data",
+                                             "puntos_topograficos",
+                                             "polylines_data",
+                                             "textos_cad_data",
+                                             "cotas_data",
+                                             "secciones_viales_data",
+                                             "road_cross_sections",
+                                             "support_point_callouts_data",
+                                             "puntos_apoyo_data",
+                                             "ortomosaicos_data",
+                                             "orthomosaics_data",
+                                             "terrain_rasters",
+                                             "point_cloud_layers",
+                                             "layout_designs",
+                                             "capas",
+                                             "capas_semanticas"};
+
+constexpr const char* kObjectPayloadKeys[] = {"project_data",        "coordinate_system_params",
+                                              "project_crs",         "basemap_settings",
+                                              "lotizacion_dinamica", "terrain_tin_surface",
+                                              "terrain_contours",    "datos_lote_matriz",
+                                              "layout_design_data",  "ui_state"};
+
+bool looksLikeProjectJsonObject(const QJsonObject& root)
+{
+    for (const char* key : kArrayPayloadKeys) {
+        if (root.value(QLatin1String(key)).isArray())
+            return true;
+    }
+    for (const char* key : kObjectPayloadKeys) {
+        if (root.value(QLatin1String(key)).isObject())
+            return true;
+    }
+    return root.value(QLatin1String("version_guardado")).isString() &&
+           root.value(QLatin1String("modo_operacion")).isString();
+}
+
+QString nativePath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Moves a file to a new name only when nothing has that name; never replaces anything.
+bool moveWithoutReplacing(const QString& from, const QString& to)
+{
+    const QByteArray a = QFile::encodeName(from);
+    const QByteArray b = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // File systems without the no-replace rename: a hard link fails when the name exists.
+    if (::link(a.constData(), b.constData()) != 0)
+        return false;
+    if (::unlink(a.constData()) != 0) {
+        ::unlink(b.constData());
+        return false;
+    }
+    return true;
+}
+
+// Sets a damaged file aside under path.corrupt-<stamp>, or a numbered variant when that name
+// is taken. Returns the new name, empty when no name could be used.
+QString setDamagedFileAside(const QString& path)
+{
+    const QString base = path + QStringLiteral(".corrupt-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    constexpr int kMaxAttempts = 100;
+    for (int i = 1; i <= kMaxAttempts; ++i) {
+        const QString candidate = i == 1 ? base : base + QStringLiteral("-%1").arg(i);
+        if (moveWithoutReplacing(path, candidate))
+            return candidate;
+        if (errno != EEXIST && errno != ENOTEMPTY)
+            return {};
+    }
+    return {};
+}
+
+} // namespace
+
+RestorableProjectCheck checkRestorableProject(const QByteArray& bytes)
+{
+    RestorableProjectCheck result;
+    if (bytes.size() > kMaxProjectFileBytes) {
+        result.message = QStringLiteral("el archivo es demasiado grande.");
+        return result;
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        result.message = QStringLiteral("el archivo no es JSON válido (posición %1: %2).")
+                             .arg(error.offset)
+                             .arg(error.errorString());
+        return result;
+    }
+    if (!doc.isObject() || doc.object().isEmpty()) {
+        result.message = QStringLiteral("el documento no contiene un proyecto.");
+        return result;
+    }
+    const QJsonObject root = doc.object();
+    if (!looksLikeProjectJsonObject(root)) {
+        result.message = QStringLiteral("el documento no contiene datos de un proyecto.");
+        return result;
+    }
+    // A lot whose manual annotation data would not be accepted only loses that data when it is
+    // read (it falls back to automatic placement); it must not make the whole project
+    // unopenable or unsaveable.
+    const QJsonArray lots = root.value(QLatin1String("poligonos_data")).toArray();
+    for (const QJsonValue& lot : lots) {
+        if (!LotAnnotationEditing::validateLotJson(lot.toObject()))
+            ++result.lotsWithBadAnnotations;
+    }
+    result.root = root;
+    return result;
+}
+
+QJsonObject readRestorableProject(const QByteArray& bytes)
+{
+    return checkRestorableProject(bytes).root;
+}
+
+ProjectFileBytes readProjectFileBytes(const QString& path)
+{
+    ProjectFileBytes result;
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT) {
+            result.status = ProjectFileBytes::Status::Missing;
+            result.message = QStringLiteral("No existe el archivo «%1».").arg(nativePath(path));
+        } else {
+            result.status = ProjectFileBytes::Status::Unreadable;
+            result.message = QStringLiteral("No se pudo abrir el archivo «%1»: %2.")
+                                 .arg(nativePath(path), QString::fromLocal8Bit(std::strerror(err)));
+        }
+        return result;
+    }
+    result.status = ProjectFileBytes::Status::Unreadable;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        result.message = QStringLiteral("«%1» no es un archivo.").arg(nativePath(path));
+        ::close(fd);
+        return result;
+    }
+    if (st.st_size > kMaxProjectFileBytes) {
+        result.message = QStringLiteral("El archivo «%1» es demasiado grande para un proyecto.")
+                             .arg(nativePath(path));
+        ::close(fd);
+        return result;
+    }
+    // Read until the end, whatever the size said: the file may change while it is read, but
+    // never beyond the limit.
+    QByteArray bytes;
+    bytes.resize(qsizetype(st.st_size));
+    qsizetype got = 0;
+    bool failed = false;
+    int err = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() >= kMaxProjectFileBytes) {
+                char extra;
+                const ssize_t n = ::read(fd, &extra, 1);
+                if (n != 0) {
+                    failed = true;
+                    err = n < 0 ? errno : EFBIG;
+                }
+                break;
+            }
+            bytes.resize(std::min<qsizetype>(kMaxProjectFileBytes,
+                                             std::max<qsizetype>(4096, bytes.size() * 2)));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failed = true;
+            err = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    if (failed) {
+        result.message = QStringLiteral("No se pudo leer el archivo «%1»: %2.")
+                             .arg(nativePath(path), QString::fromLocal8Bit(std::strerror(err)));
+        return result;
+    }
+    bytes.resize(got);
+    result.bytes = bytes;
+    result.status = ProjectFileBytes::Status::Ok;
+    return result;
+}
+
+QJsonObject readRestorableProjectFile(const QString& path)
+{
+    const ProjectFileBytes file = readProjectFileBytes(path);
+    if (file.status != ProjectFileBytes::Status::Ok)
+        return {};
+    return readRestorableProject(file.bytes);
+}
+
+ProjectFileOpenResult openProjectFile(const QString& path)
+{
+    ProjectFileOpenResult result;
+    const ProjectFileBytes main = readProjectFileBytes(path);
+    if (main.status == ProjectFileBytes::Status::Unreadable) {
+        // Not damaged, only unreachable: leave it and its backup exactly as they are.
+        result.message = main.message;
+        return result;
+    }
+    QString damage;
+    if (main.status == ProjectFileBytes::Status::Ok) {
+        const RestorableProjectCheck check = checkRestorableProject(main.bytes);
+        if (!check.root.isEmpty()) {
+            result.ok = true;
+            result.root = check.root;
+            result.lotsWithBadAnnotations = check.lotsWithBadAnnotations;
+            return result;
+        }
+        damage = check.message;
+    }
+
+    const QString backupPath = path + QStringLiteral(".bak");
+    const ProjectFileBytes backup = readProjectFileBytes(backupPath);
+    const RestorableProjectCheck backupCheck = backup.status == ProjectFileBytes::Status::Ok
+                                                   ? checkRestorableProject(backup.bytes)
+                                                   : RestorableProjectCheck{};
+    if (backupCheck.root.isEmpty()) {
+        if (main.status == ProjectFileBytes::Status::Missing)
+            result.message = main.message;
+        else
+            result.message = QStringLiteral("No se pudo abrir «%1»: %2 No hay una copia de "
+                                            "respaldo utilizable.")
+                                 .arg(nativePath(path), damage);
+        return result;
+    }
+
+    result.ok = true;
+    result.fromBackup = true;
+    result.root = backupCheck.root;
+    result.lotsWithBadAnnotations = backupCheck.lotsWithBadAnnotations;
+
+    // Repairs beside the file happen under the same lock as saves of it.
+    detail::ProjectFilePathLock lock(path);
+    bool mayRestore = true;
+    if (main.status == ProjectFileBytes::Status::Ok) {
+        result.setAsidePath = setDamagedFileAside(path);
+        if (result.setAsidePath.isEmpty()) {
+            mayRestore = false;
+            result.warnings << QStringLiteral(
+                "Se abrió el respaldo; se conserva el archivo principal deteriorado");
+        }
+    }
+    if (mayRestore) {
+        // The restored file is as private as the backup it comes from.
+        struct stat st;
+        const int mode = ::stat(QFile::encodeName(backupPath).constData(), &st) == 0
+                             ? int(st.st_mode & 07777)
+                             : -1;
+        QString error;
+        if (detail::replaceFileAtomically(path, backup.bytes, &error, mode))
+            result.mainFileRestored = true;
+        else
+            result.warnings << QStringLiteral(
+                "No se pudo restituir el archivo principal; se conserva el respaldo");
+    }
+    for (const QString& w : std::as_const(result.warnings))
+        qCWarning(lcProjectFile).noquote() << w;
+
+    if (main.status == ProjectFileBytes::Status::Missing) {
+        result.message = QStringLiteral("No se encontró «%1»; se abrió su copia de respaldo.")
+                             .arg(nativePath(path));
+    } else if (!result.setAsidePath.isEmpty()) {
+        result.message = QStringLiteral("El archivo «%1» estaba dañado (%2). Se abrió su copia de "
+                                        "respaldo y el archivo dañado se conservó como «%3».")
+                             .arg(nativePath(path), damage, nativePath(result.setAsidePath));
+    } else {
+        result.message = QStringLiteral("El archivo «%1» estaba dañado (%2). Se abrió su copia de "
+                                        "respaldo; el archivo dañado quedó sin cambios.")
+                             .arg(nativePath(path), damage);
+    }
+    return result;
+}
+
+} // namespace Corva

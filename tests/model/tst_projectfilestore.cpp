@@ -1,0 +1,429 @@
+#include "model/file/projectfilewrite.h"
+#include "model/file/restorableproject.h"
+#include "model/file/savedversion.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <thread>
+#include <vector>
+
+using namespace Corva;
+
+namespace {
+
+QByteArray projectBytes(const QString& marker)
+{
+    QJsonObject root;
+    root.insert(QStringLiteral("version_guardado"), QStringLiteral("1.10"));
+    root.insert(QStringLiteral("modo_operacion"), QStringLiteral("Perimétrico"));
+    root.insert(QStringLiteral("ruta_dxf_original"), marker);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+bool writeRaw(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readRaw(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList entriesLike(const QString& folder, const QString& pattern)
+{
+    return QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+class TestProjectFileStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void versionComparison_data();
+    void versionComparison();
+    void restorability_data();
+    void restorability();
+    void badLotAnnotationsDoNotRefuseTheDocument();
+    void saveCreatesMissingFolders();
+    void saveRefusesNonProjectBytes_data();
+    void saveRefusesNonProjectBytes();
+    void saveOverDamagedFileKeepsOlderBackup();
+    void saveOverGoodFileBacksItUp();
+    void saveKeepsPermissions();
+    void saveOverUnreadableTargetFails();
+    void olderSnapshotNeverReplacesNewer();
+    void concurrentSavesInstallTheNewestSnapshot();
+    void openGoodFile();
+    void openMissingFileFromBackup();
+    void openDamagedFileSetsItAside();
+    void openDamagedFilePicksAnotherFreeName();
+    void openUnreadableFileFailsAndMovesNothing();
+    void openFailsWhenBackupIsBadToo();
+};
+
+void TestProjectFileStore::versionComparison_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("newer");
+    QTest::newRow("minor10_over_minor9") << "1.10"
+                                         << "1.9" << true;
+    QTest::newRow("equal") << "1.10"
+                           << "1.10" << false;
+    QTest::newRow("older") << "1.9"
+                           << "1.10" << false;
+    QTest::newRow("major_only_blanks") << "  2 "
+                                       << "1.99" << true;
+    QTest::newRow("empty_never_newer") << ""
+                                       << "1.0" << false;
+    QTest::newRow("letter_other_side") << "1.10"
+                                       << "v1.0" << false;
+    QTest::newRow("third_part_ignored") << "1.10.7"
+                                        << "1.10" << false;
+    QTest::newRow("third_part_other_side") << "1.11"
+                                           << "1.10.99" << true;
+    QTest::newRow("minor_not_number") << "1.x"
+                                      << "0.1" << false;
+    QTest::newRow("empty_minor_part") << "2."
+                                      << "1.0" << false;
+    QTest::newRow("overflow_major") << "3000000000"
+                                    << "1.0" << false;
+    QTest::newRow("missing_minor_is_zero") << "1"
+                                           << "1.0" << false;
+    QTest::newRow("newer_than_missing_minor") << "1.1"
+                                              << "1" << true;
+}
+
+void TestProjectFileStore::versionComparison()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, newer);
+    QCOMPARE(savedVersionTextIsNewer(a, b), newer);
+    QCOMPARE(currentProjectFileVersion(), QStringLiteral("1.10"));
+}
+
+void TestProjectFileStore::restorability_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("restorable");
+    QTest::newRow("empty_bytes") << QByteArray() << false;
+    QTest::newRow("plain_text") << QByteArray("hola") << false;
+    QTest::newRow("truncated_object") << QByteArray("{\"capas\": [1, 2") << false;
+    QTest::newRow("array_root") << QByteArray("[{\"capas\": []}]") << false;
+    QTest::newRow("empty_object") << QByteArray("{}") << false;
+    QTest::newRow("unknown_key_only") << QByteArray("{\"otra_cosa\": 1}") << false;
+    QTest::newRow("nan_literal") << QByteArray("{\"capas\": [NaN]}") << false;
+    QTest::newRow("deep_nesting") << (QByteArray(100000, '[') + QByteArray(100000, ']')) << false;
+    QTest::newRow("version_without_mode")
+        << QByteArray("{\"version_guardado\": \"1.10\"}") << false;
+    QTest::newRow("version_and_mode_not_strings")
+        << QByteArray("{\"version_guardado\": 1.1, \"modo_operacion\": 0}") << false;
+    QTest::newRow("entity_key_wrong_type") << QByteArray("{\"poligonos_data\": {}}") << false;
+    QTest::newRow("section_key_wrong_type") << QByteArray("{\"ui_state\": []}") << false;
+    QTest::newRow("version_and_mode") << projectBytes(QString()) << true;
+    QTest::newRow("empty_entity_array") << QByteArray("{\"lineas_data\": []}") << true;
+    QTest::newRow("older_key_array") << QByteArray("{\"puntos_apoyo_data\": []}") << true;
+    QTest::newRow("section_object") << QByteArray("{\"ui_state\": {}}") << true;
+    QTest::newRow("lot_not_object") << QByteArray("{\"poligonos_data\": [3, \"x\"]}") << true;
+}
+
+void TestProjectFileStore::restorability()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, restorable);
+    const RestorableProjectCheck check = checkRestorableProject(bytes);
+    QCOMPARE(!check.root.isEmpty(), restorable);
+    QCOMPARE(check.message.isEmpty(), restorable);
+    QCOMPARE(readRestorableProject(bytes).isEmpty(), !restorable);
+}
+
+void TestProjectFileStore::badLotAnnotationsDoNotRefuseTheDocument()
+{
+    // Angles without the annotation document: the reader drops them and keeps the lot, so the
+    // document stays openable and saveable; the lot is counted for the user's notice.
+    QJsonObject badLot{
+        {QStringLiteral("uuid"), QStringLiteral("6a1b0c52-39d6-4d0f-9a55-5a7e0c1e2b11")},
+        {QStringLiteral("qa_annotation_angles_v1"),
+         QJsonObject{{QStringLiteral("schema"), 1}, {QStringLiteral("placements"), QJsonArray()}}}};
+    QJsonObject plainLot{
+        {QStringLiteral("uuid"), QStringLiteral("0d5c7e39-7c55-4b1e-8d8b-3f3f8a7c9e01")}};
+    QJsonObject root{{QStringLiteral("poligonos_data"), QJsonArray{badLot, plainLot, badLot}}};
+    const QByteArray bytes = QJsonDocument(root).toJson();
+    const RestorableProjectCheck check = checkRestorableProject(bytes);
+    QVERIFY(!check.root.isEmpty());
+    QCOMPARE(check.lotsWithBadAnnotations, 2);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lotes.cvx"));
+    QVERIFY(writeProjectFileAtomic(path, bytes).ok);
+    const ProjectFileOpenResult open = openProjectFile(path);
+    QVERIFY(open.ok);
+    QVERIFY(!open.fromBackup);
+    QCOMPARE(open.lotsWithBadAnnotations, 2);
+}
+
+void TestProjectFileStore::saveCreatesMissingFolders()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a/b/c/proyecto.cvx"));
+    const QByteArray bytes = projectBytes(QStringLiteral("nuevo"));
+    const ProjectFileWriteResult r = writeProjectFileAtomic(path, bytes);
+    QVERIFY2(r.ok, qPrintable(r.message));
+    QCOMPARE(readRaw(path), bytes);
+    QVERIFY(!r.backupWritten);
+    QVERIFY(!QFile::exists(path + QStringLiteral(".bak")));
+    QVERIFY(entriesLike(dir.filePath(QStringLiteral("a/b/c")), QStringLiteral(".cvx_save_*"))
+                .isEmpty());
+}
+
+void TestProjectFileStore::saveRefusesNonProjectBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty_object") << QByteArray("{}");
+    QTest::newRow("unknown_key_only") << QByteArray("{\"desconocida\": true}");
+    QTest::newRow("not_json") << QByteArray("proyecto");
+}
+
+void TestProjectFileStore::saveRefusesNonProjectBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    const QByteArray good = projectBytes(QStringLiteral("bueno"));
+    QVERIFY(writeRaw(path, good));
+    const ProjectFileWriteResult r = writeProjectFileAtomic(path, bytes);
+    QVERIFY(!r.ok);
+    QVERIFY(!r.message.isEmpty());
+    QCOMPARE(readRaw(path), good);
+    QVERIFY(!QFile::exists(path + QStringLiteral(".bak")));
+    QVERIFY(entriesLike(dir.path(), QStringLiteral(".cvx_save_*")).isEmpty());
+}
+
+void TestProjectFileStore::saveOverDamagedFileKeepsOlderBackup()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    const QByteArray olderBackup = projectBytes(QStringLiteral("respaldo viejo"));
+    QVERIFY(writeRaw(path + QStringLiteral(".bak"), olderBackup));
+    QVERIFY(writeRaw(path, QByteArray("{\"capas\": [")));
+    const QByteArray bytes = projectBytes(QStringLiteral("nuevo"));
+    const ProjectFileWriteResult r = writeProjectFileAtomic(path, bytes);
+    QVERIFY2(r.ok, qPrintable(r.message));
+    QVERIFY(!r.backupWritten);
+    QCOMPARE(readRaw(path), bytes);
+    QCOMPARE(readRaw(path + QStringLiteral(".bak")), olderBackup);
+}
+
+void TestProjectFileStore::saveOverGoodFileBacksItUp()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    // Compact bytes, so that the backup is compared byte for byte with what was on disk.
+    const QByteArray previous = QByteArray("{\"ui_state\":{},\"x\":  1}");
+    QVERIFY(writeRaw(path, previous));
+    const QByteArray bytes = projectBytes(QStringLiteral("segundo"));
+    const ProjectFileWriteResult r = writeProjectFileAtomic(path, bytes);
+    QVERIFY2(r.ok, qPrintable(r.message));
+    QVERIFY(r.backupWritten);
+    QCOMPARE(readRaw(path + QStringLiteral(".bak")), previous);
+    QCOMPARE(readRaw(path), bytes);
+    QVERIFY(entriesLike(dir.path(), QStringLiteral(".cvx_save_*")).isEmpty());
+}
+
+void TestProjectFileStore::saveKeepsPermissions()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    QVERIFY(writeRaw(path, projectBytes(QStringLiteral("uno"))));
+    const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(path, perms));
+    QVERIFY(writeProjectFileAtomic(path, projectBytes(QStringLiteral("dos"))).ok);
+    QCOMPARE(QFile::permissions(path) & 0x7077, perms & 0x7077);
+    QCOMPARE(QFile::permissions(path + QStringLiteral(".bak")) & 0x7077, perms & 0x7077);
+}
+
+void TestProjectFileStore::saveOverUnreadableTargetFails()
+{
+    // A folder where the file should be: it exists but cannot be read as a file (this holds
+    // even for a privileged user, unlike permission bits).
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    QVERIFY(QDir().mkpath(path));
+    const ProjectFileWriteResult r =
+        writeProjectFileAtomic(path, projectBytes(QStringLiteral("x")));
+    QVERIFY(!r.ok);
+    QVERIFY(!r.message.isEmpty());
+    QVERIFY(QFileInfo(path).isDir());
+    QVERIFY(!QFile::exists(path + QStringLiteral(".bak")));
+    QVERIFY(entriesLike(dir.path(), QStringLiteral(".cvx_save_*")).isEmpty());
+}
+
+void TestProjectFileStore::olderSnapshotNeverReplacesNewer()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    const std::uint64_t older = nextProjectSnapshotSequence();
+    const std::uint64_t newer = nextProjectSnapshotSequence();
+    QVERIFY(newer > older);
+    const QByteArray newBytes = projectBytes(QStringLiteral("nuevo"));
+    QVERIFY(writeProjectFileAtomic(path, newBytes, newer).ok);
+    const ProjectFileWriteResult late =
+        writeProjectFileAtomic(path, projectBytes(QStringLiteral("viejo")), older);
+    QVERIFY(!late.ok);
+    QVERIFY(late.superseded);
+    QCOMPARE(readRaw(path), newBytes);
+    // The same path written through another spelling is the same file.
+    const QString other = dir.path() + QStringLiteral("/./p.cvx");
+    QVERIFY(writeProjectFileAtomic(other, projectBytes(QStringLiteral("viejo")), older).superseded);
+}
+
+void TestProjectFileStore::concurrentSavesInstallTheNewestSnapshot()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    constexpr int kWriters = 6;
+    std::vector<std::uint64_t> sequences;
+    std::vector<QByteArray> payloads;
+    for (int i = 0; i < kWriters; ++i) {
+        sequences.push_back(nextProjectSnapshotSequence());
+        payloads.push_back(projectBytes(QStringLiteral("instantánea %1").arg(i)));
+    }
+    std::vector<ProjectFileWriteResult> results(kWriters);
+    std::vector<std::thread> threads;
+    // Start them newest first so that older snapshots tend to arrive late.
+    for (int i = kWriters - 1; i >= 0; --i)
+        threads.emplace_back([&, i] {
+            results[size_t(i)] =
+                writeProjectFileAtomic(path, payloads[size_t(i)], sequences[size_t(i)]);
+        });
+    for (auto& t : threads)
+        t.join();
+    QCOMPARE(readRaw(path), payloads.back());
+    QVERIFY(results.back().ok);
+    for (const auto& r : results)
+        QVERIFY(r.ok || r.superseded);
+    QVERIFY(entriesLike(dir.path(), QStringLiteral(".cvx_save_*")).isEmpty());
+}
+
+void TestProjectFileStore::openGoodFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    QVERIFY(writeRaw(path, projectBytes(QStringLiteral("bueno"))));
+    const ProjectFileOpenResult r = openProjectFile(path);
+    QVERIFY(r.ok);
+    QVERIFY(!r.fromBackup);
+    QVERIFY(r.message.isEmpty());
+    QCOMPARE(r.root.value(QStringLiteral("ruta_dxf_original")).toString(), QStringLiteral("bueno"));
+}
+
+void TestProjectFileStore::openMissingFileFromBackup()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    const QByteArray backup = projectBytes(QStringLiteral("respaldo"));
+    QVERIFY(writeRaw(path + QStringLiteral(".bak"), backup));
+    const ProjectFileOpenResult r = openProjectFile(path);
+    QVERIFY(r.ok);
+    QVERIFY(r.fromBackup);
+    QVERIFY(r.mainFileRestored);
+    QVERIFY(r.setAsidePath.isEmpty());
+    QVERIFY(!r.message.isEmpty());
+    QCOMPARE(readRaw(path), backup);
+    QVERIFY(entriesLike(dir.path(), QStringLiteral("p.cvx.corrupt-*")).isEmpty());
+}
+
+void TestProjectFileStore::openDamagedFileSetsItAside()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    const QByteArray damaged("{\"capas\": [ {\"nombre\": \"0\"");
+    const QByteArray backup = projectBytes(QStringLiteral("respaldo"));
+    QVERIFY(writeRaw(path, damaged));
+    QVERIFY(writeRaw(path + QStringLiteral(".bak"), backup));
+    const QDateTime before = QDateTime::currentDateTime();
+    const ProjectFileOpenResult r = openProjectFile(path);
+    QVERIFY(r.ok);
+    QVERIFY(r.fromBackup);
+    QVERIFY(r.mainFileRestored);
+    QCOMPARE(r.root.value(QStringLiteral("ruta_dxf_original")).toString(),
+             QStringLiteral("respaldo"));
+    QVERIFY(r.message.contains(QDir::toNativeSeparators(r.setAsidePath)));
+    QCOMPARE(readRaw(r.setAsidePath), damaged);
+    QCOMPARE(readRaw(path), backup);
+    const QString stamp = r.setAsidePath.mid(path.size() + int(qstrlen(".corrupt-")));
+    const QDateTime when = QDateTime::fromString(stamp, QStringLiteral("yyyyMMdd-HHmmss"));
+    QVERIFY2(when.isValid(), qPrintable(stamp));
+    QVERIFY(qAbs(when.secsTo(before)) <= 2);
+}
+
+void TestProjectFileStore::openDamagedFilePicksAnotherFreeName()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    const QByteArray damaged("no es un proyecto");
+    QVERIFY(writeRaw(path, damaged));
+    QVERIFY(writeRaw(path + QStringLiteral(".bak"), projectBytes(QStringLiteral("r"))));
+    // Occupy the set-aside names of this second and the next ones.
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList occupied;
+    for (int s = 0; s < 3; ++s) {
+        const QString name = path + QStringLiteral(".corrupt-") +
+                             now.addSecs(s).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        QVERIFY(writeRaw(name, QByteArray("ocupado")));
+        occupied << name;
+    }
+    const ProjectFileOpenResult r = openProjectFile(path);
+    QVERIFY(r.ok);
+    QVERIFY(r.fromBackup);
+    QVERIFY(!r.setAsidePath.isEmpty());
+    QVERIFY(!occupied.contains(r.setAsidePath));
+    QVERIFY(r.setAsidePath.endsWith(QStringLiteral("-2")));
+    QCOMPARE(readRaw(r.setAsidePath), damaged);
+    for (const QString& name : occupied)
+        QCOMPARE(readRaw(name), QByteArray("ocupado"));
+}
+
+void TestProjectFileStore::openUnreadableFileFailsAndMovesNothing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    QVERIFY(QDir().mkpath(path));
+    QVERIFY(writeRaw(path + QStringLiteral(".bak"), projectBytes(QStringLiteral("r"))));
+    const ProjectFileOpenResult r = openProjectFile(path);
+    QVERIFY(!r.ok);
+    QVERIFY(!r.fromBackup);
+    QVERIFY(!r.message.isEmpty());
+    QVERIFY(QFileInfo(path).isDir());
+    QVERIFY(entriesLike(dir.path(), QStringLiteral("p.cvx.corrupt-*")).isEmpty());
+}
+
+void TestProjectFileStore::openFailsWhenBackupIsBadToo()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    QVERIFY(writeRaw(path, QByteArray("{}")));
+    QVERIFY(writeRaw(path + QStringLiteral(".bak"), QByteArray("[]")));
+    const ProjectFileOpenResult r = openProjectFile(path);
+    QVERIFY(!r.ok);
+    QVERIFY(!r.message.isEmpty());
+    QCOMPARE(readRaw(path), QByteArray("{}"));
+    QCOMPARE(readRaw(path + QStringLiteral(".bak")), QByteArray("[]"));
+    QVERIFY(entriesLike(dir.path(), QStringLiteral("p.cvx.corrupt-*")).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestProjectFileStore)
+#include "tst_projectfilestore.moc"
