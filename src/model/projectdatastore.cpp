@@ -1,0 +1,69 @@
+#include "model/projectdatastore.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+
+namespace Corva {
+
+bool ProjectDataStore::isEmpty() const
+{
+    return general_fields.isEmpty() && expediente_template_path.trimmed().isEmpty() &&
+           geodetic_support_points.isEmpty() && attachments.isEmpty();
+}
+
+QJsonObject ProjectDataStore::toJson() const
+{
+    QJsonObject object;
+    if (!general_fields.isEmpty()) {
+        object.insert(QStringLiteral("general_fields"), general_fields);
+    }
+    if (!expediente_template_path.trimmed().isEmpty()) {
+        object.insert(QStringLiteral("expediente_template_path"), expediente_template_path);
+    }
+    if (!geodetic_support_points.isEmpty()) {
+        QJsonArray points;
+        for (const GeodeticSupportPointData& point : geodetic_support_points) {
+            points.append(point.toJson());
+        }
+        object.insert(QStringLiteral("geodetic_support_points"), points);
+    }
+    if (!attachments.isEmpty()) {
+        QJsonArray written;
+        for (const ProjectDataAttachment& attachment : attachments) {
+            if (!attachment.isEmpty()) {
+                written.append(attachment.toJson());
+            }
+        }
+        object.insert(QStringLiteral("attachments"), written);
+    }
+    return object;
+}
+
+ProjectDataStore ProjectDataStore::fromJson(const QJsonObject& object)
+{
+    ProjectDataStore store;
+    store.general_fields = object.value(QLatin1String("general_fields")).toObject();
+    store.expediente_template_path =
+        object.value(QLatin1String("expediente_template_path")).toString();
+    const QJsonArray points = object.value(QLatin1String("geodetic_support_points")).toArray();
+    for (const QJsonValue& element : points) {
+        if (element.isObject()) {
+            store.geodetic_support_points.append(
+                GeodeticSupportPointData::fromJson(element.toObject()));
+        }
+    }
+    const QJsonArray attachments = object.value(QLatin1String("attachments")).toArray();
+    for (const QJsonValue& element : attachments) {
+        if (!element.isObject()) {
+            continue;
+        }
+        const ProjectDataAttachment attachment =
+            ProjectDataAttachment::fromJson(element.toObject());
+        if (!attachment.isEmpty()) {
+            store.attachments.append(attachment);
+        }
+    }
+    return store;
+}
+
+} // namespace Corva
