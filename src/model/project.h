@@ -5,6 +5,8 @@
 #include "model/dimensiondata.h"
 #include "model/dimensionstyledata.h"
 #include "model/externalmaplayer.h"
+#include "model/file/projectfilewrite.h"
+#include "model/file/restorableproject.h"
 #include "model/gnsssession.h"
 #include "model/layerdef.h"
 #include "model/layernameindex.h"
@@ -18,6 +20,7 @@
 #include "model/orthomosaiclayer.h"
 #include "model/pointcloudlayer.h"
 #include "model/polylinedata.h"
+#include "model/projectdatastore.h"
 #include "model/roadcrosssectionrecord.h"
 #include "model/semanticlayerstate.h"
 #include "model/supportpointcallout.h"
@@ -32,6 +35,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -75,6 +79,8 @@ struct ProjectDocument
     QString cotas_default_style_id;
     QList<RoadCrossSectionRecord> secciones_viales_data;
     QList<SupportPointCallout> support_point_callouts_data;
+    // Case-file fields, report template, geodetic support points, attachments.
+    ProjectDataStore project_data;
     QList<GnssSession> gnss_sessions;
     QList<OrthomosaicLayer> ortomosaicos_data;
     QList<TerrainRasterLayer> terrain_rasters;
@@ -119,6 +125,12 @@ struct ProjectDocument
     QList<ExternalMapLayer> external_map_layers;
     double datum_delta_e = 0.0;
     double datum_delta_n = 0.0;
+
+    // --- Project file: geodesy records kept as read (see src/model/file/) ---
+    // The datum pivot ("datum_pivot" of "coordinate_system_params") and the local site
+    // calibration ("local_site_calibration"), carried whole so that a save never loses them.
+    QJsonObject datum_pivot_json;
+    QJsonObject local_site_calibration_json;
 };
 
 // The in-memory project document. A plain value: the main window owns the open project, undo
@@ -238,6 +250,34 @@ public:
     int propagateDimensionStyleChange(const DimensionStyleData& before,
                                       const DimensionStyleData& after);
     DimensionData dimensionPrototypeFromDefaultStyle(const QString& layerName) const;
+
+    // --- Project file (defined in src/model/file/) ---
+
+    // The whole document for the file at `path` (relative paths and the autosave rule use it).
+    QJsonObject serializeToJsonObject(const QString& path) const;
+    // serializeToJsonObject as indented UTF-8 JSON.
+    QByteArray serializeToJsonBytes(const QString& path) const;
+    // Serialises and writes atomically with a backup. snapshotSequence orders saves of the
+    // same file (see nextProjectSnapshotSequence; 0 takes one now); result, when given,
+    // receives the outcome with its Spanish message.
+    bool saveToJson(const QString& path, std::uint64_t snapshotSequence = 0,
+                    ProjectFileWriteResult* result = nullptr) const;
+    static bool writeJsonBytesAtomic(const QString& path, const QByteArray& bytes);
+    // Replaces the content with the document at `path`, falling back to its backup. False
+    // leaves the project untouched. report, when given, tells a fallback to the backup (and
+    // where the damaged file went) or the reason of a failure, for the user.
+    bool loadFromJson(const QString& path, ProjectFileOpenResult* report = nullptr);
+    QJsonObject lotToJson(const Lot& lot) const;
+    Lot lotFromJson(const QJsonObject& record) const;
+    static QString currentSavedVersion();
+    static bool savedVersionIsNewer(const QString& a, const QString& b);
+    bool loadedFileIsNewerThanApp() const;
+    static bool constJsonLoadEnabled();
+    // Annotation profiles as the file stores them.
+    bool hasAnnotationProfile(const QString& id) const;
+    QJsonObject annotationStyleJson(const Lot& lot) const;
+    QJsonObject annotationProfileSnapshot(const QString& id) const;
+    QJsonArray annotationProfiles() const;
 
 private:
     void markChanged() { markDirty(ModelChange::All); }
