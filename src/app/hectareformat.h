@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/formatconfig.h"
+
+#include <QString>
+
+namespace Corva {
+
+// "NE" or "EN" from the written forms NE/NORTE_ESTE/NORTE/ESTE and EN/ESTE_NORTE/ESTE/NORTE
+// (any case, trimmed); anything else gives "NE" only when the fallback reads "NE".
+QString normalizedCdtCoordinateOrder(const QString& value, const QString& fallback);
+
+// Hectare text of an area in square metres. With the "mixto" format: whole hectares plus the
+// remaining whole square metres ("%1 Ha + %2 m²", or "%1 Ha" when nothing remains), the
+// area rounded half to even and a negative area counted as 0; a non-finite area gives
+// "0 Ha". Any other format: "%1 ha" with the hectares in fixed notation.
+QString formatOnlyHectaresLikePython(double squareMetres, const FormatConfig& formats);
+
+} // namespace Corva
