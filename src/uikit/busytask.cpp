@@ -33,9 +33,11 @@ bool isTrailingDot(QChar c)
     return c == QLatin1Char('.') || c == QChar(0x2026);
 }
 
+// Removes trailing dots and ellipses; blanks between them go too, so a title made only
+// of dots and blanks ends up empty.
 QString stripTrailingDots(QString text)
 {
-    while (!text.isEmpty() && isTrailingDot(text.back()))
+    while (!text.isEmpty() && (isTrailingDot(text.back()) || text.back().isSpace()))
         text.chop(1);
     return text;
 }
