@@ -1,12 +1,14 @@
 #include "model/measuredsegmentlength.h"
 
+#include "geo/injectedmeasure.h"
+
 namespace Corva {
 
 SegmentLengthFunction resolveSegmentLengthFunction(const SegmentLengthFunction& given)
 {
     if (given)
         return given;
-    return {};
+    return InjectedMeasure::current()->segmentLength;
 }
 
 } // namespace Corva
