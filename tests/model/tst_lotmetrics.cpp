@@ -134,21 +134,21 @@ void TestLotMetrics::centre()
 
 void TestLotMetrics::arcCentreIsInside()
 {
-    // A U whose notch is closed by a deep arc: the centre must still lie in the lot.
-    Lot lot = makeLot(kU, Bulges{0, 0, 0, 0, 0, 0, 0, 0});
-    QList<Vertex> v = lot.vertices;
-    v[1].bulge = 0.4; // the right side bulges outward (counter-clockwise ring)
-    lot.setVertices(v);
+    // The U with its bottom side bulging slightly outward: the centroid of the densified ring
+    // still falls in the notch, so the centre comes from the scanline y = 20 through the two
+    // arms. The arms are equally wide and (up to rounding of the arc points) equally far from
+    // the centroid, so either arm's midpoint is a correct answer.
+    const Lot lot = makeLot(kU, Bulges{0.1});
     lot.recalcMetrics();
-    Ring ring;
-    for (const Vertex& x : lot.vertices)
-        ring.append(QPointF(x.pos.x, x.pos.y));
-    QVERIFY(Corva::pointInRing(QPointF(lot.centro.x, lot.centro.y), ring) ||
-            lot.centro.x > 30.0); // or in the bulge beyond x = 30
-    QVERIFY(!Corva::pointOnRingBoundary(QPointF(lot.centro.x, lot.centro.y), ring));
     QCOMPARE(lot.centro.z, 0.0);
-    // Not the centroid-in-the-notch position.
-    QVERIFY(!(lot.centro.x > 10.0 && lot.centro.x < 20.0 && lot.centro.y > 10.0));
+    QVERIFY2(std::abs(lot.centro.y - 20.0) < 1e-9, qPrintable(QString::number(lot.centro.y)));
+    QVERIFY2(std::abs(lot.centro.x - 5.0) < 1e-9 || std::abs(lot.centro.x - 25.0) < 1e-9,
+             qPrintable(QString::number(lot.centro.x)));
+    // The outward arc adds its circular segment to the area.
+    const double theta = 4.0 * std::atan(0.1);
+    const double r = 30.0 / (2.0 * std::sin(theta / 2.0));
+    QVERIFY(std::abs(lot.area - (700.0 + 0.5 * r * r * (theta - std::sin(theta)))) < 1e-9);
+    QVERIFY(lot.is_ccw);
 }
 
 void TestLotMetrics::degenerateRingsAreZero()
