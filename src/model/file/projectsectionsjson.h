@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace Corva {
+
+class Lot;
+class Project;
+struct ExternalMapLayer;
+
+// The stored text of a file outside the document: relative to the project file's folder when
+// the file lies inside that folder tree, absolute otherwise; blank gives empty.
+QString projectExternalPathToJson(const QString& projectFilePath, const QString& filePath);
+// The reverse: a relative text is made absolute against the project file's folder.
+QString projectExternalPathFromJson(const QString& projectFilePath, const QString& stored);
+
+QJsonObject externalMapLayerToJson(const ExternalMapLayer& layer);
+ExternalMapLayer externalMapLayerFromJson(const QJsonObject& object);
+
+// Lot references of layout designs ("UUID:", "H:", "ID:", "OBJ:", and the older "IDX:",
+// "INDEX:") and their migration to the canonical key of each lot.
+struct LotReferenceMigration
+{
+    QStringList from;
+    QStringList to;
+};
+QString canonicalLotKey(const Lot& lot, int index);
+QString stableLotReference(const Lot& lot, int index);
+void appendLayoutLotReferenceMigration(const QList<Lot>& lots, LotReferenceMigration& table);
+QJsonObject layoutDesignWithCanonicalLotVariantRefs(const QJsonObject& design,
+                                                    const LotReferenceMigration& table);
+QJsonObject layoutDesignWithoutOrphanLotVariants(const QJsonObject& design,
+                                                 const QSet<QString>& valid);
+void removeLegacyCentroidTextRotationStyleKeys(QJsonObject& object);
+QJsonObject layoutDesignWithoutLegacyCentroidTextRotationStyles(const QJsonObject& design);
+
+// The document sections that the frame hands out, each writing its keys into the root object
+// or reading them from it, in the frame's order.
+namespace ProjectSections {
+
+void writeMapAndViewer(QJsonObject& root, const Project& project);
+void readMapAndViewer(const QJsonObject& root, Project& project);
+void writeLayouts(QJsonObject& root, const Project& project);
+void readLayouts(const QJsonObject& root, Project& project);
+void writePresentation(QJsonObject& root, const Project& project);
+void readPresentation(const QJsonObject& root, Project& project);
+
+} // namespace ProjectSections
+
+} // namespace Corva
