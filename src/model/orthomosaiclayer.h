@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QPointF>
 #include <QPolygonF>
@@ -37,6 +38,14 @@ struct OrthomosaicLayer
     // Placed by hand with four finite corners that enclose an area (|2·area| > 1e-12) and
     // whose bounding rectangle has a positive width and height.
     bool hasManualWorldQuad() const;
+
+    // --- JSON form in the project file (defined in model/file/rasterlayersjson.cpp) ---
+    // The object of one image layer; "source_path" is written as held (the section writer
+    // passes a copy whose path is already in stored form).
+    QJsonObject toJson() const;
+    // Never fails: defaults for missing keys, opacity clamped, corners and control points
+    // checked; a usable hand-placed quadrilateral replaces the extent.
+    static OrthomosaicLayer fromJson(const QJsonObject& object);
 };
 
 } // namespace Corva
