@@ -233,6 +233,11 @@ public:
                              bool rewriteColindante);
     bool assignWholeLinderoColindante(const QString& linderoKey, const QString& colindante,
                                       qint64 timestampMs, bool* discardedSubtramos = nullptr);
+
+    // --- Matrix layer tracking (defined in lotmatrixtracking.cpp) ---
+    // The original or managed layer (trimmed) is set, or sub-layer visibilities were recorded.
+    bool hasMatrixLayerTracking() const;
+    void clearMatrixLayerTracking();
 };
 
 } // namespace Corva

@@ -279,6 +279,71 @@ public:
     QJsonObject annotationProfileSnapshot(const QString& id) const;
     QJsonArray annotationProfiles() const;
 
+    // --- Lot list and lot references, subdivision roles, lots to base geometry, coordinate
+    //     system and survey CSV schemas (projectlotlist.cpp, projectsubdivision.cpp,
+    //     projectlotconversion.cpp, projectcoordsystem.cpp, projectsurveycsv.cpp) ---
+
+    // What convertLotsToBaseGeometries did.
+    struct LotToBaseGeometryConversionResult
+    {
+        QList<int> requested_lot_indices;         // indices naming a lot, once each, ascending
+        QList<int> converted_lot_indices;         // by index before the conversion, ascending
+        QList<int> created_base_geometry_indices; // in lineas_data, in conversion order
+        int skipped_invalid_count = 0;            // rings with fewer than 3 vertices
+    };
+
+    // Lot-list operations: each rewrites every lot reference held in the project (layout
+    // designs and their target lots, ui_state, datos_lote_matriz, the lots' parent references)
+    // and active_lot_index in the same call. Invalid indices change nothing; insert positions
+    // and move destinations are clamped.
+    int addLot(const Lot& lot);
+    int insertLot(int index, const Lot& lot);
+    // An empty list removes the lot; references to the replaced lot follow the first new one.
+    void replaceLotWithLots(int index, const QList<Lot>& lots);
+    void removeLot(int index);
+    void moveLot(int from, int to);
+    void moveBaseGeometry(int from, int to);
+    // The listed old indices first (invalid and repeated ones skipped), then the rest in order.
+    void reorderLots(const QList<int>& order);
+    void rememberLotReplacementUuidAlias(const QString& oldUuid, const QString& newUuid);
+    QString replacementLotUuidFor(const QString& uuid) const;
+    QString replacementParentUuidFor(const QString& uuid) const;
+    // "H:<handle>", else "ID:<id_lote>", else "UUID:<uuid>", else "OBJ:<index>"; empty for an
+    // index out of range.
+    QString stableLotRef(int index) const;
+    // The first lot any of whose references ("H:", "ID:", "UUID:", "OBJ:", "IDX:", "INDEX:")
+    // equals `ref` ignoring case, or -1.
+    int findLotIndexByStableRef(const QString& ref) const;
+
+    // Subdivision roles (subdivision_role 1 matrix lot, 3 remainder) and the matrix lot's
+    // managed layer.
+    void normalizeSubdivisionRoles();
+    int assignMatrixByRef(const QString& ref);
+    void clearMatrixRole();
+    int matrixLotIndex() const;
+    void detachMatrixLotToManagedLayer(int index);
+    void restoreMatrixLotLayer(int index);
+    void propagateMatrixRename(int index);
+    void addSubdivisionAutoLayoutsDismissedRole(const QString& role);
+
+    // Replaces each listed lot by a polygon base geometry with its ring, name, layer and style.
+    LotToBaseGeometryConversionResult convertLotsToBaseGeometries(const QList<int>& indices);
+
+    // Replaces the coordinate system; the stored datum shift is forgotten unless the new
+    // system is the same system (the datum label may be written differently).
+    void setCoordSystem(const CoordSystemParams& params);
+    // Project-grid position of a documented support point given in the project's datum, or in
+    // the other datum of the WGS 84 / PSAD 56 pair of the same zone and hemisphere. False with
+    // a Spanish message in `error` when it cannot be placed.
+    bool resolveGeodeticSupportPointForCanvas(const GeodeticSupportPointData& point,
+                                              Vec3* position, QString* error = nullptr,
+                                              bool* deltaApplied = nullptr) const;
+
+    // Survey-point CSV column layout per layer (layer names canonical, compared ignoring case).
+    SurveyCsvSchema surveyCsvSchemaForLayer(const QString& layerName) const;
+    void setSurveyCsvSchemaForLayer(const QString& layerName, const SurveyCsvSchema& schema);
+    void clearSurveyCsvSchemaForLayer(const QString& layerName);
+
 private:
     void markChanged() { markDirty(ModelChange::All); }
     // Modified flag, overall revision and the style counter only.
