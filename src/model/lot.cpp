@@ -3,6 +3,7 @@
 #include "core/fastrandomuuid.h"
 
 #include <QUuid>
+#include <QtGlobal>
 
 namespace Corva {
 
@@ -16,6 +17,13 @@ void Lot::setVertices(const QList<Vertex>& newVertices)
 
 void Lot::moveVertex(int index, const Vec3& pos)
 {
+    // Callers check the index; a wrong one is a programming error that must not crash the
+    // user's session, so it is logged and ignored.
+    if (index < 0 || index >= vertices.size()) {
+        qWarning("Lot::moveVertex: índice %d fuera de rango (%lld vértices)", index,
+                 static_cast<long long>(vertices.size()));
+        return;
+    }
     Vertex& v = vertices[index]; // detaches a shared list
     v.pos = pos;
     v.pos_pre_conversion.reset();
@@ -24,6 +32,11 @@ void Lot::moveVertex(int index, const Vec3& pos)
 
 void Lot::insertVertex(int index, const Vertex& vertex)
 {
+    if (index < 0 || index > vertices.size()) {
+        qWarning("Lot::insertVertex: índice %d fuera de rango (%lld vértices)", index,
+                 static_cast<long long>(vertices.size()));
+        return;
+    }
     Vertex copy = vertex;
     copy.qa_vertex_id = QUuid::createUuid();
     vertices.insert(index, copy);

@@ -34,6 +34,8 @@ private slots:
     void ringEditsMakeMetricsStale();
     void moveVertexClearsOnlyThatPreConversion();
     void insertVertexGivesNewIdentity();
+    void badIndicesAreIgnored_data();
+    void badIndicesAreIgnored();
     void gisAttributes_data();
     void gisAttributes();
     void colorOverride();
@@ -149,6 +151,33 @@ void TestLot::insertVertexGivesNewIdentity()
 
     lot.insertVertex(lot.vertices.size(), vtx(1, 1, "PX"));
     QCOMPARE(lot.vertices.last().id, QStringLiteral("PX"));
+}
+
+void TestLot::badIndicesAreIgnored_data()
+{
+    QTest::addColumn<bool>("insert");
+    QTest::addColumn<int>("index");
+    QTest::newRow("moveNegative") << false << -1;
+    QTest::newRow("movePastEnd") << false << 4;
+    QTest::newRow("insertNegative") << true << -1;
+    QTest::newRow("insertPastEnd") << true << 5;
+}
+
+void TestLot::badIndicesAreIgnored()
+{
+    QFETCH(bool, insert);
+    QFETCH(int, index);
+    Lot lot;
+    lot.setVertices(square());
+    lot.recalcMetrics();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("fuera de rango"));
+    if (insert)
+        lot.insertVertex(index, vtx(50, 50, "PX"));
+    else
+        lot.moveVertex(index, Vec3{50, 50, 0});
+    QCOMPARE(lot.vertices.size(), 4);
+    QVERIFY(!lot.metrics_dirty);
+    QCOMPARE(lot.bbox()[1], 10.0);
 }
 
 void TestLot::gisAttributes_data()
