@@ -54,7 +54,7 @@ QJsonObject summary(const Project& p)
         {"total_polylines"_L1, int(p.polylines_data.size())},
         {"total_textos_cad"_L1, int(p.textos_cad_data.size())},
         {"total_secciones_viales"_L1, int(p.secciones_viales_data.size())},
-        {"total_puntos_geodesicos"_L1, 0},
+        {"total_puntos_geodesicos"_L1, int(p.project_data.geodetic_support_points.size())},
         {"total_sesiones_gnss"_L1, int(p.gnss_sessions.size())},
         {"total_ortomosaicos"_L1, int(p.ortomosaicos_data.size())},
         {"total_capas_externas"_L1, int(p.external_map_layers.size())},

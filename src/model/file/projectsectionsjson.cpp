@@ -366,6 +366,8 @@ void writeMapAndViewer(QJsonObject& root, const Project& p)
             layers.append(externalMapLayerToJson(l));
         root.insert("external_map_layers"_L1, layers);
     }
+    if (!p.project_data.isEmpty())
+        root.insert("project_data"_L1, p.project_data.toJson());
     if (!p.gnss_sessions.isEmpty()) {
         QJsonArray sessions;
         for (const GnssSession& s : p.gnss_sessions)
@@ -402,6 +404,8 @@ void readMapAndViewer(const QJsonObject& root, Project& p)
             p.external_map_layers.append(l);
         }
     }
+    if (root.contains("project_data"_L1))
+        p.project_data = ProjectDataStore::fromJson(root.value("project_data"_L1).toObject());
     if (root.contains("gnss_sessions"_L1)) {
         for (const QJsonValue& v : root.value("gnss_sessions"_L1).toArray()) {
             if (v.isObject())
