@@ -1,6 +1,8 @@
 #pragma once
 
 #include "geo/coordsystemparams.h"
+#include "geo/datumpivot.h"
+#include "geo/localsitecalibration.h"
 #include "model/basemapsettings.h"
 #include "model/dimensiondata.h"
 #include "model/dimensionstyledata.h"
@@ -44,6 +46,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace Corva {
 
@@ -99,6 +102,7 @@ struct ProjectDocument
     CoordSystemParams coordinate_system_params;
     // 0 planar, 1 geodesic measurement of lengths and areas.
     int measurement_mode = 0;
+    LocalSiteCalibration local_site_calibration;
     ProjectOperationMode modo_operacion = ProjectOperationMode::Perimetrico;
     QString ruta_dxf_original;
     // Saved-format version of the file the project was loaded from.
@@ -125,6 +129,8 @@ struct ProjectDocument
     QList<ExternalMapLayer> external_map_layers;
     double datum_delta_e = 0.0;
     double datum_delta_n = 0.0;
+    // Manual datum pivot; empty when none was set.
+    std::optional<DatumPivot> datum_pivot;
 
     // --- Project file: geodesy records kept as read (see src/model/file/) ---
     // The datum pivot ("datum_pivot" of "coordinate_system_params") and the local site

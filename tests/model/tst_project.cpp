@@ -199,6 +199,8 @@ private slots:
         p.active_lot_index = 0;
         p.terrain_contour_style.major_width = 3.0;
         p.cotas_styles.clear();
+        p.local_site_calibration.utm_zone = 17;
+        p.datum_pivot = DatumPivot();
         p.markDirty(ModelChange::All);
         const auto epoch = p.runtime_state.epoch;
 
@@ -215,6 +217,8 @@ private slots:
         QCOMPARE(p.active_lot_index, -1);
         QVERIFY(!p.modified);
         QCOMPARE(p.terrain_contour_style.major_width, 0.4);
+        QCOMPARE(p.local_site_calibration.utm_zone, 18);
+        QVERIFY(!p.datum_pivot.has_value());
         QCOMPARE(p.cotas_styles.size(), 2);
         QCOMPARE(p.cotas_default_style_id, QStringLiteral("dim_line_default"));
         QVERIFY(p.runtime_state.epoch != epoch);
@@ -239,6 +243,12 @@ private slots:
         QCOMPARE(p.modo_operacion, Project::OperationMode::Perimetrico);
         QCOMPARE(p.active_lot_index, -1);
         QVERIFY(p.exponer_todo);
+        QCOMPARE(p.local_site_calibration.name, QString::fromUtf8("Calibración local"));
+        QCOMPARE(p.local_site_calibration.utm_zone, 18);
+        QCOMPARE(p.local_site_calibration.hemisphere, QLatin1Char('S'));
+        QCOMPARE(p.local_site_calibration.horizontal_residual_tolerance_m, 0.1);
+        QVERIFY(p.local_site_calibration.pairs.isEmpty());
+        QVERIFY(!p.datum_pivot.has_value());
     }
 
     void ensureProjectUuid()
