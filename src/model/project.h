@@ -34,6 +34,7 @@
 #include "model/terraintinsurface.h"
 #include "model/terrainworkflowsettings.h"
 #include "model/textdata.h"
+#include "model/worldshiftresult.h"
 
 #include <QColor>
 #include <QHash>
@@ -349,6 +350,15 @@ public:
     SurveyCsvSchema surveyCsvSchemaForLayer(const QString& layerName) const;
     void setSurveyCsvSchemaForLayer(const QString& layerName, const SurveyCsvSchema& schema);
     void clearSurveyCsvSchemaForLayer(const QString& layerName);
+
+    // --- World shift (src/model/file/projectworldshift.cpp) ---
+    // Moves every vector world position of the project by (dx, dy) metres: lots (with their
+    // directrix overrides), survey points, base geometries (and their leaders), polylines,
+    // CAD texts, dimensions, road cross sections, support point callouts, the TIN, contours,
+    // the contour area and label guide, and the viewport centres of layout designs.
+    // Elevations, rasters, point clouds, map layers and pre-conversion positions stay. Marks
+    // nothing modified (the caller does). The result names what could not be carried along.
+    WorldShiftResult shiftAllWorldGeometry(double dx, double dy);
 
 private:
     void markChanged() { markDirty(ModelChange::All); }

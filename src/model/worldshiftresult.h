@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+
+namespace Corva {
+
+// What a shift of the whole project's world geometry could not carry along.
+struct WorldShiftResult
+{
+    // Lots whose manual label placements could not follow their ring: the moved ring was
+    // installed anyway (a lot never stays in the old position) and the placements were kept
+    // as they were, so the caller can tell the user or undo.
+    QList<int> lotsWithUnmovedPlacements;
+    // False when the urban-layout session holds geometry that was not moved.
+    bool lotizacionSessionMoved = true;
+};
+
+} // namespace Corva
