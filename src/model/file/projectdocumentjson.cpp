@@ -4,7 +4,9 @@
 #include "model/project.h"
 
 #include "model/file/basegeometryjson.h"
+#include "model/file/entitysectionsjson.h"
 #include "model/file/jsonfieldreaders.h"
+#include "model/file/layersjson.h"
 #include "model/file/lotrecordjson.h"
 #include "model/file/projectsectionsjson.h"
 #include "model/file/roadcrosssectionjson.h"
@@ -245,12 +247,16 @@ QJsonObject Project::serializeToJsonObject(const QString& path) const
     if (!support_point_callouts_data.isEmpty())
         root.insert("support_point_callouts_data"_L1,
                     supportPointCalloutListToJson(support_point_callouts_data));
+    writeEntitySectionsAfterCallouts(root, *this, path);
 
     // 6. Layouts.
     ProjectSections::writeLayouts(root, *this);
 
     // 7. Fonts, annotation profiles, UI state and formats.
     ProjectSections::writePresentation(root, *this);
+
+    // 8. Layers and semantic layers.
+    writeLayerSections(*this, root);
     return root;
 }
 
@@ -299,9 +305,12 @@ bool Project::loadFromJson(const QString& path, ProjectFileOpenResult* report)
     readSurveyPointList(root.value("puntos_topograficos"_L1), puntos_topograficos);
     readRoadCrossSections(root, secciones_viales_data);
     readSupportPointCallouts(root, support_point_callouts_data);
+    readEntitySectionsAfterCallouts(root, *this, path);
 
     ProjectSections::readLayouts(root, *this);
     ProjectSections::readPresentation(root, *this);
+    // Layers come last: the contour layers overwrite the contour style read above.
+    readLayerSections(root, *this);
 
     rebuildLayerRegistry();
     rebuildSemanticLayerRegistry();
