@@ -46,6 +46,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -285,6 +286,32 @@ public:
     QJsonObject annotationStyleJson(const Lot& lot) const;
     QJsonObject annotationProfileSnapshot(const QString& id) const;
     QJsonArray annotationProfiles() const;
+
+    // --- Layout entries and annotation profiles (src/model/file/) ---
+    // Layout-entry operations leave the modified mark to their callers; profile operations set
+    // it themselves.
+    int addLayoutEntry(const LayoutEntry& entry);
+    int duplicateLayoutEntry(int index, const QString& name);
+    void removeLayoutEntry(int index);
+    void setLayoutEntryData(int index, const QJsonObject& design);
+    void setLayoutEntryName(int index, const QString& name);
+    void setLayoutDesignData(const QJsonObject& design);
+    void setLayoutDesignPath(const QString& path);
+    void syncLayoutProjectCrsSnapshots();
+    QString annotationProfileName(const QString& id) const;
+    QJsonObject annotationProfileStyles(const QString& id) const;
+    void setAnnotationProfileStyles(const QString& id, const QJsonObject& styles);
+    void ensureAnnotationProfiles(const QJsonObject& styles);
+    QString createAnnotationProfile(const QString& name, const QString& sourceId);
+    bool renameAnnotationProfile(const QString& id, const QString& name);
+    bool removeAnnotationProfile(const QString& id);
+    bool setActiveAnnotationProfile(const QString& id);
+    Lot lotForAnnotationProfile(int index, const QString& id) const;
+    QList<Lot> lotsForAnnotationProfile(const QString& id) const;
+    void setLotAnnotationStyle(const QString& id, int index, const Lot& lot);
+    void editLotInAnnotationProfile(const QString& id, int index,
+                                    const std::function<void(Lot&)>& edit);
+    void restoreAnnotationProfileSnapshot(const QJsonObject& snapshot);
 
     // --- Lot list and lot references, subdivision roles, lots to base geometry, coordinate
     //     system and survey CSV schemas (projectlotlist.cpp, projectsubdivision.cpp,

@@ -491,17 +491,9 @@ void readLayouts(const QJsonObject& root, Project& p)
     }
     LotReferenceMigration table;
     appendLayoutLotReferenceMigration(p.poligonos_data, table);
-    QSet<QString> usedIds;
-    for (LayoutEntry& e : p.layout_designs) {
+    for (LayoutEntry& e : p.layout_designs)
         e.data = layoutDesignWithCanonicalLotVariantRefs(e.data, table);
-        // Every entry ends with a distinct lower-case brace-less UUID.
-        const QUuid parsed = QUuid::fromString(e.layout_id.trimmed());
-        QString id = parsed.isNull() ? QString() : parsed.toString(QUuid::WithoutBraces).toLower();
-        while (id.isEmpty() || usedIds.contains(id))
-            id = newId().toLower();
-        usedIds.insert(id);
-        e.layout_id = id;
-    }
+    repairLayoutEntryIds(&p.layout_designs);
     p.subdivision_auto_layouts = FileRead::boolean(root, u"subdivision_auto_layouts"_s, false);
     p.subdivision_auto_layouts_dismissed =
         trimmedNonEmptyList(root.value("subdivision_auto_layouts_dismissed"_L1), true);

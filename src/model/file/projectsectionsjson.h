@@ -38,6 +38,11 @@ QJsonObject layoutDesignWithoutOrphanLotVariants(const QJsonObject& design,
 void removeLegacyCentroidTextRotationStyleKeys(QJsonObject& object);
 QJsonObject layoutDesignWithoutLegacyCentroidTextRotationStyles(const QJsonObject& design);
 
+// Gives every entry a valid, unique, lower-case brace-less UUID layout id; the first of two
+// entries with the same id keeps it. A null list does nothing.
+struct LayoutEntry;
+void repairLayoutEntryIds(QList<LayoutEntry>* entries);
+
 // The document sections that the frame hands out, each writing its keys into the root object
 // or reading them from it, in the frame's order.
 namespace ProjectSections {
