@@ -2,7 +2,10 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <limits>
+#include <thread>
+#include <vector>
 
 using namespace Corva;
 
@@ -148,6 +151,36 @@ private slots:
         QCOMPARE(p.layerPositionByCanonicalName(QStringLiteral("L0")), qsizetype(-1));
         Project copy(p);
         QCOMPARE(copy.layerPositionByCanonicalName(QStringLiteral("L10")), qsizetype(9));
+    }
+
+    void concurrentConstLookups()
+    {
+        Project source;
+        for (int i = 0; i < 300; ++i)
+            source.addLayer(QStringLiteral("Capa %1").arg(i));
+        // A fresh copy has an empty index: the first lookups of every thread race to build it.
+        const Project copy(source);
+        std::atomic<int> wrong{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t) {
+            threads.emplace_back([&copy, &wrong, t] {
+                for (int round = 0; round < 20; ++round) {
+                    for (int i = 0; i < 300; ++i) {
+                        const int k = (i * 7 + t * 13 + round) % 300;
+                        const LayerDef* layer =
+                            copy.layerByName(QStringLiteral(" capa %1 ").arg(k).toUpper());
+                        if (!layer || layer->name != QStringLiteral("Capa %1").arg(k))
+                            ++wrong;
+                    }
+                    if (copy.layerByName(QStringLiteral("no existe")))
+                        ++wrong;
+                }
+            });
+        }
+        for (std::thread& th : threads)
+            th.join();
+        QCOMPARE(wrong.load(), 0);
+        QCOMPARE(copy.layer_name_index.indexedCount, qint64(300));
     }
 
     void removeLayerMovesEverything()
