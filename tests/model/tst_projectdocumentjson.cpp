@@ -50,6 +50,7 @@ private slots:
     void datumShiftWriting();
     void invalidCoordinateSystemIsStillWritten();
     void newProjectDatumLabelRoundTrip();
+    void pivotAndCalibration();
     void localSystemWritesLocalFamily();
     void autosaveCarriesOriginVersion();
     void saveAndOpenRoundTrip();
@@ -209,7 +210,18 @@ void TestProjectDocumentJson::invalidCoordinateSystemIsStillWritten()
     p.measurement_mode = 1;
     p.datum_delta_e = 12.5;
     p.datum_delta_n = -3.25;
-    p.datum_pivot_json = QJsonObject{{"x", 1.0}};
+    DatumPivot pivot;
+    pivot.lot_uuid = QStringLiteral("6a1b0c52-39d6-4d0f-9a55-5a7e0c1e2b11");
+    pivot.vertex_id = QStringLiteral("P1");
+    pivot.ref_e = 500000.0;
+    pivot.ref_n = 8600000.0;
+    pivot.target_e = 500221.4;
+    pivot.target_n = 8600367.9;
+    pivot.from_datum = QStringLiteral("WGS84");
+    pivot.to_datum = QStringLiteral("PSAD56");
+    pivot.zone = 18;
+    QVERIFY(pivot.isValid());
+    p.datum_pivot = pivot;
     QVERIFY(!p.coordinate_system_params.isValid());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("p.cvx"));
@@ -229,7 +241,41 @@ void TestProjectDocumentJson::invalidCoordinateSystemIsStillWritten()
     QCOMPARE(back.measurement_mode, 1);
     QCOMPARE(back.datum_delta_e, 12.5);
     QCOMPARE(back.datum_delta_n, -3.25);
-    QCOMPARE(back.datum_pivot_json, p.datum_pivot_json);
+    QVERIFY(back.datum_pivot.has_value());
+    QCOMPARE(*back.datum_pivot, pivot);
+}
+
+void TestProjectDocumentJson::pivotAndCalibration()
+{
+    Project p;
+    DatumPivot invalid;
+    invalid.lot_uuid = QStringLiteral("u");
+    p.datum_pivot = invalid;
+    QVERIFY(!invalid.isValid());
+    QVERIFY(!p.serializeToJsonObject(QStringLiteral("/tmp/a.cvx"))
+                 .value("coordinate_system_params")
+                 .toObject()
+                 .contains("datum_pivot"));
+    QVERIFY(
+        !p.serializeToJsonObject(QStringLiteral("/tmp/a.cvx")).contains("local_site_calibration"));
+
+    LocalCalibrationPointPair pair;
+    pair.id = QStringLiteral("BM1");
+    pair.utm = Vec3{500000.0, 8600000.0, 3400.0};
+    pair.local = Vec3{1000.0, 2000.0, 100.0};
+    p.local_site_calibration.pairs = {pair};
+    QTemporaryDir dir;
+    QJsonObject root = p.serializeToJsonObject(dir.filePath("doc.cvx"));
+    QVERIFY(root.value("resumen_proyecto").toObject().value("tiene_calibracion_local").toBool());
+    // An invalid pivot in a file is not kept.
+    QJsonObject params = root.value("coordinate_system_params").toObject();
+    params.insert("datum_pivot", invalid.toJson());
+    root.insert("coordinate_system_params", params);
+    Project back;
+    QVERIFY(loadText(back, QJsonDocument(root).toJson(), dir));
+    QVERIFY(!back.datum_pivot.has_value());
+    QCOMPARE(back.local_site_calibration.pairs.size(), 1);
+    QCOMPARE(back.local_site_calibration.pairs.at(0).id, QStringLiteral("BM1"));
 }
 
 void TestProjectDocumentJson::newProjectDatumLabelRoundTrip()

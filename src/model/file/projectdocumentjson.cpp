@@ -63,7 +63,7 @@ QJsonObject summary(const Project& p)
         {"total_nubes_puntos"_L1, int(p.point_cloud_layers.size())},
         {"modo_operacion"_L1, operationModeText(p.modo_operacion)},
         {"tiene_sistema_coordenadas"_L1, p.coordinate_system_params.isValid()},
-        {"tiene_calibracion_local"_L1, !p.local_site_calibration_json.isEmpty()},
+        {"tiene_calibracion_local"_L1, !p.local_site_calibration.pairs.isEmpty()},
     };
 }
 
@@ -84,8 +84,8 @@ void writeCoordinateSystem(QJsonObject& root, const Project& p)
         params.insert("datum_delta_e"_L1, p.datum_delta_e);
         params.insert("datum_delta_n"_L1, p.datum_delta_n);
     }
-    if (!p.datum_pivot_json.isEmpty())
-        params.insert("datum_pivot"_L1, p.datum_pivot_json);
+    if (p.datum_pivot && p.datum_pivot->isValid())
+        params.insert("datum_pivot"_L1, p.datum_pivot->toJson());
     root.insert("coordinate_system_params"_L1, params);
 
     QJsonObject crs{{"utm_zone"_L1, cs.zone},
@@ -101,8 +101,8 @@ void writeCoordinateSystem(QJsonObject& root, const Project& p)
         crs.insert("measurement"_L1, QJsonObject{{"mode"_L1, u"geodesic"_s}});
     root.insert("project_crs"_L1, crs);
 
-    if (!p.local_site_calibration_json.isEmpty())
-        root.insert("local_site_calibration"_L1, p.local_site_calibration_json);
+    if (!p.local_site_calibration.pairs.isEmpty())
+        root.insert("local_site_calibration"_L1, p.local_site_calibration.toJson());
 }
 
 QChar hemisphereFrom(const QString& text)
@@ -130,7 +130,7 @@ void applyCoordinateMode(CoordSystemParams& cs, const QString& text)
 void readCoordinateSystem(const QJsonObject& root, Project& p)
 {
     p.measurement_mode = 0;
-    p.datum_pivot_json = QJsonObject();
+    p.datum_pivot.reset();
     CoordSystemParams& cs = p.coordinate_system_params;
     const bool hasCrs = root.contains("project_crs"_L1);
     const bool hasParams = root.contains("coordinate_system_params"_L1);
@@ -185,15 +185,20 @@ void readCoordinateSystem(const QJsonObject& root, Project& p)
             p.datum_delta_n = dn.toDouble();
         if (!cs.isLocal() && cs.projected_system_id.isEmpty())
             cs.projected_system_id = FileRead::string(params, u"projected_system_id"_s);
-        if (params.value("datum_pivot"_L1).isObject())
-            p.datum_pivot_json = params.value("datum_pivot"_L1).toObject();
+        if (params.value("datum_pivot"_L1).isObject()) {
+            const DatumPivot pivot =
+                DatumPivot::fromJson(params.value("datum_pivot"_L1).toObject());
+            if (pivot.isValid())
+                p.datum_pivot = pivot;
+        }
     }
     if (!std::isfinite(p.datum_delta_e))
         p.datum_delta_e = 0.0;
     if (!std::isfinite(p.datum_delta_n))
         p.datum_delta_n = 0.0;
     if (root.value("local_site_calibration"_L1).isObject())
-        p.local_site_calibration_json = root.value("local_site_calibration"_L1).toObject();
+        p.local_site_calibration =
+            LocalSiteCalibration::fromJson(root.value("local_site_calibration"_L1).toObject());
 }
 
 void readHeader(const QJsonObject& root, Project& p)

@@ -146,8 +146,8 @@ void Project::syncLayoutProjectCrsSnapshots()
                                {"datum_delta_n"_L1, datum_delta_n}};
         if (cs.isCustomProjectedSystem())
             snapshot.insert("projected_system_id"_L1, cs.projected_system_id);
-        if (!datum_pivot_json.isEmpty())
-            snapshot.insert("datum_pivot"_L1, datum_pivot_json);
+        if (datum_pivot && datum_pivot->isValid())
+            snapshot.insert("datum_pivot"_L1, datum_pivot->toJson());
     }
     for (LayoutEntry& e : layout_designs) {
         if (!hasMaterializedDesign(e.data))
