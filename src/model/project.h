@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geo/coordsystemparams.h"
+#include "geo/datumdelta.h"
 #include "geo/datumpivot.h"
 #include "geo/localsitecalibration.h"
 #include "model/basemapsettings.h"
@@ -133,12 +134,6 @@ struct ProjectDocument
     double datum_delta_n = 0.0;
     // Manual datum pivot; empty when none was set.
     std::optional<DatumPivot> datum_pivot;
-
-    // --- Project file: geodesy records kept as read (see src/model/file/) ---
-    // The datum pivot ("datum_pivot" of "coordinate_system_params") and the local site
-    // calibration ("local_site_calibration"), carried whole so that a save never loses them.
-    QJsonObject datum_pivot_json;
-    QJsonObject local_site_calibration_json;
 };
 
 // The in-memory project document. A plain value: the main window owns the open project, undo
@@ -366,6 +361,9 @@ public:
     // Replaces the coordinate system; the stored datum shift is forgotten unless the new
     // system is the same system (the datum label may be written differently).
     void setCoordSystem(const CoordSystemParams& params);
+    // East and north shift from the project's datum to the other datum of the WGS 84 / PSAD 56
+    // pair, from the stored conversion, the datum pivot or the Helmert shift at the lots.
+    DatumDelta resolveDatumDelta() const;
     // Project-grid position of a documented support point given in the project's datum, or in
     // the other datum of the WGS 84 / PSAD 56 pair of the same zone and hemisphere. False with
     // a Spanish message in `error` when it cannot be placed.

@@ -2,8 +2,12 @@
 // project grid.
 
 #include "geo/coordinatesystem.h"
+#include "geo/resolvedatumdelta.h"
 #include "model/geodeticprojectedcrs.h"
+#include "model/measure/lotmeasure.h"
 #include "model/project.h"
+
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -81,6 +85,110 @@ void Project::setCoordSystem(const CoordSystemParams& params)
         datum_delta_e = 0.0;
         datum_delta_n = 0.0;
     }
+}
+
+DatumDelta Project::resolveDatumDelta() const
+{
+    return ::Corva::resolveDatumDelta(coordinate_system_params,
+                                      collectAllLotVertices(poligonos_data), datum_pivot,
+                                      datum_delta_e, datum_delta_n);
+}
+
+bool Project::resolveGeodeticSupportPointForCanvas(const GeodeticSupportPointData& point,
+                                                   Vec3* position, QString* error,
+                                                   bool* deltaApplied) const
+{
+    if (error) {
+        error->clear();
+    }
+    if (deltaApplied) {
+        *deltaApplied = false;
+    }
+    const auto fail = [error](const QString& message) {
+        if (error) {
+            *error = message;
+        }
+        return false;
+    };
+
+    if (!position) {
+        return fail(QStringLiteral("No se indicó dónde devolver la coordenada resuelta."));
+    }
+    if (!point.isUsableForCanvasPoint()) {
+        return fail(
+            QStringLiteral("El punto documental no tiene coordenadas proyectadas E/N válidas."));
+    }
+    const CoordSystemParams& system = coordinate_system_params;
+    if (system.isLocal() || system.isCustomProjectedSystem()) {
+        return fail(QStringLiteral("El proyecto no usa una zona UTM WGS 84/PSAD 56 compatible."));
+    }
+    const QString projectDatum = system.normalizedDatumId();
+    if (projectDatum != QLatin1String("WGS84") && projectDatum != QLatin1String("PSAD56")) {
+        return fail(QStringLiteral(
+            "El datum actual del proyecto no admite esta materialización automática."));
+    }
+    const QChar projectHemisphere = system.hemisphere.toUpper();
+    if (system.zone < 1 || system.zone > 60 ||
+        (projectHemisphere != QLatin1Char('N') && projectHemisphere != QLatin1Char('S'))) {
+        return fail(QStringLiteral("La zona o el hemisferio del proyecto no son válidos."));
+    }
+
+    ParsedGeodeticProjectedCrs crs = parseGeodeticProjectedCrs(point.coordinate_system_name);
+    if (!crs.ok) {
+        ParsedGeodeticProjectedCrs inferred;
+        if (!inferLegacyInternalGeodeticCrs(point, system, inferred)) {
+            return fail(crs.error);
+        }
+        crs = inferred;
+    }
+    if (crs.zone != system.zone) {
+        return fail(QStringLiteral("El punto está en UTM %1 y el proyecto en UTM %2; no se puede "
+                                   "usar un Δ de datum entre zonas.")
+                        .arg(crs.zone)
+                        .arg(system.zone));
+    }
+    if (crs.hemisphere != projectHemisphere) {
+        return fail(QStringLiteral("El hemisferio del punto (%1) no coincide con el del proyecto "
+                                   "(%2).")
+                        .arg(crs.hemisphere)
+                        .arg(projectHemisphere));
+    }
+
+    double height = point.projected.z;
+    if (point.has_ellipsoidal_height) {
+        height = point.ellipsoidal_height;
+    } else if (point.has_orthometric_height) {
+        height = point.orthometric_height;
+    }
+
+    if (crs.datum == projectDatum) {
+        *position = Vec3{point.projected.x, point.projected.y, height};
+        return true;
+    }
+
+    const DatumDelta delta = resolveDatumDelta();
+    if (!delta.available) {
+        const QString reason = delta.reason.trimmed();
+        return fail(reason.isEmpty() ? QStringLiteral("El proyecto no dispone de un Δ de datum "
+                                                      "único para esta conversión.")
+                                     : delta.reason);
+    }
+    if (delta.from_datum != projectDatum || delta.to_datum != crs.datum) {
+        return fail(
+            QStringLiteral("La dirección del Δ del proyecto no coincide con el datum documental."));
+    }
+    // The delta takes project coordinates to the point's datum; the point goes the other way.
+    const double east = point.projected.x - delta.delta_e;
+    const double north = point.projected.y - delta.delta_n;
+    if (!std::isfinite(east) || !std::isfinite(north)) {
+        return fail(
+            QStringLiteral("La conversión produjo coordenadas no finitas y fue descartada."));
+    }
+    *position = Vec3{east, north, height};
+    if (deltaApplied) {
+        *deltaApplied = true;
+    }
+    return true;
 }
 
 } // namespace Corva
