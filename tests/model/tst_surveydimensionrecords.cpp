@@ -1,3 +1,4 @@
+#include "model/aligneddimensiongeometry.h"
 #include "model/dimensiondata.h"
 #include "model/dimensionnormalize.h"
 #include "model/supportpointcallout.h"
@@ -169,6 +170,42 @@ private slots:
         t.text_font = QString(200, QLatin1Char('f'));
         normalizeDimensionTextUnits(t);
         QCOMPARE(t.text_font.size(), 128);
+    }
+
+    void alignedGeometry_data()
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::addColumn<double>("endX");
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<double>("textHeight");
+        QTest::addColumn<bool>("drawn");
+        QTest::addColumn<double>("effectiveOffset");
+        QTest::newRow("storedOffset") << 10.0 << 2.0 << 2.5 << true << 2.0;
+        QTest::newRow("negativeOffsetRight") << 10.0 << -3.0 << 2.5 << true << -3.0;
+        QTest::newRow("zeroOffsetTwiceText") << 10.0 << 0.0 << 2.5 << true << 5.0;
+        QTest::newRow("nanOffsetAtLeastOne") << 10.0 << nan << 0.2 << true << 1.0;
+        QTest::newRow("degenerate") << 1e-10 << 2.0 << 2.5 << false << 0.0;
+    }
+    void alignedGeometry()
+    {
+        QFETCH(double, endX);
+        QFETCH(double, offset);
+        QFETCH(double, textHeight);
+        QFETCH(bool, drawn);
+        QFETCH(double, effectiveOffset);
+        DimensionData d;
+        d.start = Vec3{0, 0, 0};
+        d.end = Vec3{endX, 0, 0};
+        d.offset = offset;
+        d.text_height = textHeight;
+        const auto g = alignedDimensionGeometry(d);
+        QCOMPARE(g.has_value(), drawn);
+        if (!drawn)
+            return;
+        QCOMPARE(g->effectiveOffset, effectiveOffset);
+        // Left of the direction start -> end (east) is north.
+        QCOMPARE(g->dimLineStart, QPointF(0, effectiveOffset));
+        QCOMPARE(g->dimLineEnd, QPointF(endX, effectiveOffset));
     }
 
     void canonicalUuid()
