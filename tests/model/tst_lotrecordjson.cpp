@@ -85,6 +85,8 @@ private slots:
     void gisAttributes();
     void affectationRole_data();
     void affectationRole();
+    void roleValue_data();
+    void roleValue();
     void styleKeys_data();
     void styleKeys();
     void matrixTracking();
@@ -369,6 +371,34 @@ void TestLotRecordJson::affectationRole()
     QCOMPARE(written.value("affectation_role").toInt(), role);
     QCOMPARE(written.value("rol_afectacion").toString(), affectationRoleName(role));
     QCOMPARE(written.value("affectation_role_name").toString(), affectationRoleName(role));
+}
+
+void TestLotRecordJson::roleValue_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<int>("role");
+    QTest::newRow("capital_accent_blanks") << QJsonValue(QStringLiteral("  ÁREA AFECTADA ")) << 2;
+    QTest::newRow("text_four") << QJsonValue("4") << 0;
+    QTest::newRow("text_zero") << QJsonValue("0") << 0;
+    QTest::newRow("number_four") << QJsonValue(4) << 0;
+    QTest::newRow("text_three") << QJsonValue("3") << 3;
+    QTest::newRow("boolean") << QJsonValue(true) << 0;
+    QTest::newRow("empty_text") << QJsonValue("") << 0;
+    QTest::newRow("matriz_original") << QJsonValue("Matriz Original") << 1;
+    QTest::newRow("number_one_float") << QJsonValue(1.0) << 1;
+}
+
+void TestLotRecordJson::roleValue()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(int, role);
+    QCOMPARE(affectationRoleFromJson(value), role);
+    // Under "affectation_role" any type is read; under the name keys only strings first.
+    QCOMPARE(affectationRoleFromJson(QJsonObject{{"affectation_role", value}}), role);
+    QCOMPARE(affectationRoleFromJson(
+                 QJsonObject{{"rol_afectacion", "desconocido"}, {"affectation_role", 3}}),
+             3);
+    QCOMPARE(affectationRoleFromJson(QJsonObject{{"rol_afectacion", 2}}), 2);
 }
 
 void TestLotRecordJson::styleKeys_data()

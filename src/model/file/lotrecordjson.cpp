@@ -472,15 +472,7 @@ void readReport(const QJsonObject& o, Lot& lot)
     }
 
     lot.subdivision_role = FileRead::integer(o, u"subdivision_role"_s, 0);
-    int role = 0;
-    if (o.value("rol_afectacion"_L1).isString())
-        role = affectationRoleFromJson(o.value("rol_afectacion"_L1));
-    if (role == 0 && o.value("affectation_role_name"_L1).isString())
-        role = affectationRoleFromJson(o.value("affectation_role_name"_L1));
-    if (role == 0)
-        role = affectationRoleFromJson(o.value("affectation_role"_L1));
-    if (role == 0)
-        role = affectationRoleFromJson(o.value("rol_afectacion"_L1));
+    const int role = affectationRoleFromJson(o);
     lot.affectation_role = role;
 }
 
@@ -525,6 +517,20 @@ int affectationRoleFromJson(const QJsonValue& value)
     if (t == "area_remanente"_L1 || t == "area remanente"_L1 || t == u"área remanente"_s)
         return 3;
     return 0;
+}
+
+int affectationRoleFromJson(const QJsonObject& o)
+{
+    int role = 0;
+    if (o.value("rol_afectacion"_L1).isString())
+        role = affectationRoleFromJson(o.value("rol_afectacion"_L1));
+    if (role == 0 && o.value("affectation_role_name"_L1).isString())
+        role = affectationRoleFromJson(o.value("affectation_role_name"_L1));
+    if (role == 0)
+        role = affectationRoleFromJson(o.value("affectation_role"_L1));
+    if (role == 0)
+        role = affectationRoleFromJson(o.value("rol_afectacion"_L1));
+    return role;
 }
 
 QString affectationRoleName(int role)

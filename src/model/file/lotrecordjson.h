@@ -20,6 +20,11 @@ Lot lotRecordFromJson(const QJsonObject& record);
 // ...); anything else 0.
 int affectationRoleFromJson(const QJsonValue& value);
 
+// The affectation role of a lot record: the first role other than 0 from "rol_afectacion" (as
+// a string), "affectation_role_name" (as a string), "affectation_role" (any type), and last
+// "rol_afectacion" of any type.
+int affectationRoleFromJson(const QJsonObject& lotRecord);
+
 // "matriz_afectada", "area_afectada", "area_remanente" for 1..3; empty for anything else.
 QString affectationRoleName(int role);
 
