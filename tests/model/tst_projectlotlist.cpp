@@ -86,6 +86,7 @@ private slots:
     void findByStableReference_data();
     void findByStableReference();
     void replacementAliases();
+    void snapshotKeepsOldOrder();
 };
 
 void TstProjectLotList::insertClampsIndex_data()
@@ -441,6 +442,18 @@ void TstProjectLotList::replacementAliases()
     QCOMPARE(copy.replacementLotUuidFor(QStringLiteral("c")), QStringLiteral("b"));
     project.clear();
     QCOMPARE(project.replacementLotUuidFor(QStringLiteral("c")), QString());
+}
+
+void TstProjectLotList::snapshotKeepsOldOrder()
+{
+    Project project = projectWithReferences(3, 2);
+    const Project snapshot = project;
+    project.moveLot(2, 0);
+    project.removeLot(1);
+    QCOMPARE(uuidOrder(project), (QStringList{"u2", "u1"}));
+    QCOMPARE(uuidOrder(snapshot), (QStringList{"u0", "u1", "u2"}));
+    QCOMPARE(referencesOf(snapshot), (QList<int>{2, 2, 2}));
+    QCOMPARE(referencesOf(project), (QList<int>{0, 0, 0}));
 }
 
 QTEST_APPLESS_MAIN(TstProjectLotList)

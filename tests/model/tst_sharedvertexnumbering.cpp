@@ -72,6 +72,7 @@ private slots:
     void referenceFormsAlwaysRewrite_data();
     void referenceFormsAlwaysRewrite();
     void reorderRestartsFromFirstLot();
+    void environmentChoosesReferenceFormForGood();
 };
 
 void TstSharedVertexNumbering::labels_data()
@@ -194,6 +195,28 @@ void TstSharedVertexNumbering::reorderRestartsFromFirstLot()
     lots.swapItemsAt(0, 1);
     SharedVertexNumbering::renumberShared(lots);
     QCOMPARE(labelText(lots), QStringLiteral("1,2,3,4|5,1,4,6"));
+}
+
+void TstSharedVertexNumbering::environmentChoosesReferenceFormForGood()
+{
+    // The reference forms rewrite every lot and mark its metrics stale even when the labels are
+    // already right, which tells them apart from the fast forms. The variable is read when each
+    // scheme is first used in the process (no other test here goes through renumber).
+    qputenv("CORVANTIS_DISABLE_SHARED_VERTEX_GRID", "1");
+    for (const bool shared : {true, false}) {
+        QList<Lot> lots{lotOf(kSquareA)};
+        SharedVertexNumbering::renumber(lots, shared);
+        lots.first().recalcMetrics();
+        SharedVertexNumbering::renumber(lots, shared);
+        QVERIFY(lots.first().metrics_dirty);
+    }
+    qunsetenv("CORVANTIS_DISABLE_SHARED_VERTEX_GRID");
+    QList<Lot> lots{lotOf(kSquareA), lotOf(kSquareB)};
+    SharedVertexNumbering::renumber(lots, true);
+    QCOMPARE(labelText(lots), QStringLiteral("1,2,3,4|2,5,6,3"));
+    lots.first().recalcMetrics();
+    SharedVertexNumbering::renumber(lots, true);
+    QVERIFY(lots.first().metrics_dirty);
 }
 
 QTEST_APPLESS_MAIN(TstSharedVertexNumbering)
