@@ -319,6 +319,7 @@ bool Project::loadFromJson(const QString& path, ProjectFileOpenResult* report)
 
     rebuildLayerRegistry();
     rebuildSemanticLayerRegistry();
+    normalizeSubdivisionRoles();
     project_file_path = path;
     modified = false;
     return true;
