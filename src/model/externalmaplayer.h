@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 namespace Corva {
@@ -22,6 +23,12 @@ struct ExternalMapLayer
     int max_zoom = 20;
     bool transparent = true;
     QString render_quality = QStringLiteral("balanced");
+
+    // --- Query and tint settings (kept by the project file) ---
+    bool query_enabled = true;
+    QColor highlight_color = QColor(0, 190, 255);
+    bool tint_enabled = false;
+    QColor tint_color; // invalid = none
 };
 
 } // namespace Corva

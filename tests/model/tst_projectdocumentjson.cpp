@@ -467,7 +467,8 @@ void TestProjectDocumentJson::externalLayers()
     QTemporaryDir dir;
     Project p;
     QVERIFY(loadText(p, QByteArray(R"({"ui_state": {}, "external_map_layers": [
-        {"name": "A", "draw_order": 7, "render_quality": "HIGH"},
+        {"name": "A", "draw_order": 7, "render_quality": "HIGH", "query_enabled": false,
+         "tint_enabled": true, "tint_color": "#102030", "highlight_color": "nocolor"},
         {"id": "  ", "render_quality": "otra", "max_zoom": 40},
         {"draw_order": -1}, 5]})"),
                      dir));

@@ -168,20 +168,26 @@ QString projectExternalPathFromJson(const QString& projectFilePath, const QStrin
 
 QJsonObject externalMapLayerToJson(const ExternalMapLayer& l)
 {
-    return QJsonObject{{"id"_L1, l.id},
-                       {"name"_L1, l.name},
-                       {"service_type"_L1, l.service_type},
-                       {"url"_L1, l.url},
-                       {"layers"_L1, l.layers},
-                       {"attribution"_L1, l.attribution},
-                       {"wms_crs"_L1, l.wms_crs},
-                       {"wms_version"_L1, l.wms_version},
-                       {"is_visible"_L1, l.is_visible},
-                       {"opacity"_L1, l.opacity},
-                       {"draw_order"_L1, l.draw_order},
-                       {"max_zoom"_L1, l.max_zoom},
-                       {"transparent"_L1, l.transparent},
-                       {"render_quality"_L1, normalizedRenderQuality(l.render_quality)}};
+    QJsonObject o{{"id"_L1, l.id},
+                  {"name"_L1, l.name},
+                  {"service_type"_L1, l.service_type},
+                  {"url"_L1, l.url},
+                  {"layers"_L1, l.layers},
+                  {"attribution"_L1, l.attribution},
+                  {"wms_crs"_L1, l.wms_crs},
+                  {"wms_version"_L1, l.wms_version},
+                  {"is_visible"_L1, l.is_visible},
+                  {"opacity"_L1, l.opacity},
+                  {"draw_order"_L1, l.draw_order},
+                  {"max_zoom"_L1, l.max_zoom},
+                  {"transparent"_L1, l.transparent},
+                  {"render_quality"_L1, normalizedRenderQuality(l.render_quality)},
+                  {"query_enabled"_L1, l.query_enabled},
+                  {"highlight_color"_L1, colorName(l.highlight_color)},
+                  {"tint_enabled"_L1, l.tint_enabled}};
+    if (l.tint_color.isValid())
+        o.insert("tint_color"_L1, colorName(l.tint_color));
+    return o;
 }
 
 ExternalMapLayer externalMapLayerFromJson(const QJsonObject& o)
@@ -204,6 +210,14 @@ ExternalMapLayer externalMapLayerFromJson(const QJsonObject& o)
     l.max_zoom = std::clamp(FileRead::integer(o, u"max_zoom"_s, 20), 1, 22);
     l.render_quality =
         normalizedRenderQuality(FileRead::string(o, u"render_quality"_s, u"balanced"_s));
+    l.query_enabled = FileRead::boolean(o, u"query_enabled"_s, true);
+    l.tint_enabled = FileRead::boolean(o, u"tint_enabled"_s, false);
+    const QColor highlight(FileRead::string(o, u"highlight_color"_s));
+    if (highlight.isValid())
+        l.highlight_color = highlight;
+    const QColor tint(FileRead::string(o, u"tint_color"_s));
+    if (tint.isValid())
+        l.tint_color = tint;
     return l;
 }
 
