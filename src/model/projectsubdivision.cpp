@@ -263,12 +263,21 @@ int Project::assignMatrixByRef(const QString& ref)
     if (found < 0) {
         return -1;
     }
+    // Assigning the lot that already is the detached matrix lot at the front changes nothing
+    // and marks nothing.
+    bool changed = false;
     for (qsizetype i = 0; i < poligonos_data.size(); ++i) {
         if (i != found && poligonos_data.at(i).subdivision_role == kRoleMatrix) {
             restoreMatrixLotLayer(static_cast<int>(i));
             poligonos_data[i].subdivision_role = kRoleNone;
             poligonos_data[i]._sent_to_background = false;
+            changed = true;
         }
+    }
+    const Lot& chosen = poligonos_data.at(found);
+    if (chosen.subdivision_role != kRoleMatrix || !chosen._sent_to_background ||
+        !chosen.hasMatrixLayerTracking() || found != 0) {
+        changed = true;
     }
     poligonos_data[found].subdivision_role = kRoleMatrix;
     poligonos_data[found]._sent_to_background = true;
@@ -276,7 +285,9 @@ int Project::assignMatrixByRef(const QString& ref)
     if (found != 0) {
         moveLot(found, 0);
     }
-    markChanged();
+    if (changed) {
+        markChanged();
+    }
     return 0;
 }
 
@@ -314,22 +325,31 @@ void Project::propagateMatrixRename(int index)
     }
     const bool rural = isRuralPredioType(type);
 
+    const QJsonObject dataBefore = datos_lote_matriz;
     writeParentPair(datos_lote_matriz, rural, name, ref);
-    for (Lot& lot : poligonos_data) {
-        ReportData& data = lot.report_data;
+    bool changed = datos_lote_matriz != dataBefore;
+    for (qsizetype i = 0; i < poligonos_data.size(); ++i) {
+        ReportData wanted = poligonos_data.at(i).report_data;
         if (rural) {
-            data.uc = name;
-            data.uc_ref = ref;
-            data.lote_matriz.clear();
-            data.lote_matriz_ref.clear();
+            wanted.uc = name;
+            wanted.uc_ref = ref;
+            wanted.lote_matriz.clear();
+            wanted.lote_matriz_ref.clear();
         } else {
-            data.lote_matriz = name;
-            data.lote_matriz_ref = ref;
-            data.uc.clear();
-            data.uc_ref.clear();
+            wanted.lote_matriz = name;
+            wanted.lote_matriz_ref = ref;
+            wanted.uc.clear();
+            wanted.uc_ref.clear();
+        }
+        if (!(wanted == poligonos_data.at(i).report_data)) {
+            poligonos_data[i].report_data = wanted;
+            changed = true;
         }
     }
-    markChanged();
+    // A rename that repeats what every lot already says is no edit.
+    if (changed) {
+        markChanged();
+    }
 }
 
 void Project::addSubdivisionAutoLayoutsDismissedRole(const QString& role)

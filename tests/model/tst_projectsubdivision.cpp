@@ -210,6 +210,10 @@ void TstProjectSubdivision::assignMovesMatrixToFront()
     QVERIFY(!former._sent_to_background);
     QVERIFY(!former.hasMatrixLayerTracking());
     QCOMPARE(former.nombre_capa, QStringLiteral("Parcelas"));
+
+    project.modified = false;
+    QCOMPARE(project.assignMatrixByRef(QStringLiteral("UUID:new-matrix")), 0);
+    QVERIFY(!project.modified);
 }
 
 void TstProjectSubdivision::assignUnknownReferenceChangesNothing()
@@ -268,6 +272,10 @@ void TstProjectSubdivision::renamePropagatesByPropertyType()
         QCOMPARE(rural ? data.uc_ref : data.lote_matriz_ref, QStringLiteral("ID:FS"));
         QVERIFY((rural ? data.lote_matriz : data.uc).isEmpty());
     }
+    QVERIFY(project.modified);
+    project.modified = false;
+    project.propagateMatrixRename(1);
+    QVERIFY(!project.modified);
 }
 
 void TstProjectSubdivision::urbanLayoutModeMovesMatrixToData()
