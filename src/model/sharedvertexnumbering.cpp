@@ -2,6 +2,7 @@
 
 #include "model/lot.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -112,6 +113,31 @@ bool cellOf(double x, double y, CellKey& cell)
     return true;
 }
 
+// Whether a label reads exactly as the decimal text of `number`, without building that text:
+// this runs for every vertex after every synchronisation.
+bool labelEquals(const QString& label, int number)
+{
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof(digits), number);
+    if (ec != std::errc()) {
+        return label == QString::number(number);
+    }
+    return label == QLatin1String(digits, static_cast<qsizetype>(end - digits));
+}
+
+bool labelsMatch(const QList<Vertex>& vertices, const QList<int>& numbers)
+{
+    if (vertices.size() != numbers.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < vertices.size(); ++i) {
+        if (!labelEquals(vertices.at(i).id, numbers.at(i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool envDisablesGrid()
 {
     return qEnvironmentVariableIsSet("CORVANTIS_DISABLE_SHARED_VERTEX_GRID");
@@ -121,12 +147,7 @@ bool envDisablesGrid()
 
 void SharedVertexNumbering::detail::applyIds(Lot& lot, const QList<int>& numbers)
 {
-    const QList<Vertex>& current = lot.vertices;
-    bool same = current.size() == numbers.size();
-    for (qsizetype i = 0; same && i < current.size(); ++i) {
-        same = current.at(i).id == QString::number(numbers.at(i));
-    }
-    if (same) {
+    if (labelsMatch(std::as_const(lot).vertices, numbers)) {
         return;
     }
     const qsizetype count = std::min(lot.vertices.size(), numbers.size());
@@ -165,16 +186,9 @@ void SharedVertexNumbering::renumberShared(QList<Lot>& lots)
                 numbers.append(next++);
             }
         }
-        if (numbers.isEmpty() && vertices.isEmpty()) {
-            continue;
-        }
-        // Only a lot whose labels change is detached from the shared list.
-        const Lot& lot = std::as_const(lots).at(li);
-        bool same = true;
-        for (qsizetype i = 0; same && i < lot.vertices.size(); ++i) {
-            same = lot.vertices.at(i).id == QString::number(numbers.at(i));
-        }
-        if (!same) {
+        // Only a lot whose labels change is written, so the lot list is detached from other
+        // holders (undo snapshots) only when something changes.
+        if (!labelsMatch(vertices, numbers)) {
             detail::applyIds(lots[li], numbers);
         }
     }
@@ -216,7 +230,7 @@ void SharedVertexNumbering::renumberPerimetric(QList<Lot>& lots)
         }
         bool same = true;
         for (qsizetype i = 0; same && i < n; ++i) {
-            same = lot.vertices.at(i).id == QString::number(i + 1);
+            same = labelEquals(lot.vertices.at(i).id, static_cast<int>(i + 1));
         }
         if (same) {
             continue;
