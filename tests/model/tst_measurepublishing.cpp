@@ -54,6 +54,7 @@ private slots:
     void pathLength_data();
     void pathLength();
     void linderoLengths();
+    void arcLinderosAfterLoad();
     void applyMode_data();
     void applyMode();
     void sameModeChangesNothing();
@@ -144,6 +145,27 @@ void TestMeasurePublishing::linderoLengths()
     QCOMPARE(map["Este"].distancia, arc + 120.0);
     // A sub-section whose end comes before its start along the boundary keeps its length.
     QCOMPARE(map["Este"].subtramos[1].distancia, 7.0);
+}
+
+void TestMeasurePublishing::arcLinderosAfterLoad()
+{
+    Project project;
+    Lot arc = makeLot();
+    arc.linderos.insert("Este", lindero("P2", "P3"));
+    Lot straight = makeLot();
+    QList<Vertex> vs = straight.vertices;
+    vs[1].bulge = 0.0;
+    straight.setVertices(vs);
+    straight.linderos.insert("Este", lindero("P2", "P3"));
+    straight.linderos["Este"].distancia = 5.0;
+    project.poligonos_data = {arc, straight};
+    refreshArcLinderoLengthsAfterLoad(project, 3);
+    const Lot& a = project.poligonos_data[0];
+    QCOMPARE(a.linderos["Este"].distancia,
+             GeodeticMeasure::roundToDecimals(
+                 PlanarMeasure::segmentLength(a.vertices[1], a.vertices[2]), 3));
+    // Lots without arcs keep their stored lengths.
+    QCOMPARE(project.poligonos_data[1].linderos["Este"].distancia, 5.0);
 }
 
 void TestMeasurePublishing::applyMode_data()

@@ -9,6 +9,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Corva {
 
 namespace {
@@ -110,6 +113,19 @@ void refreshStoredReportedFigures(Project& project, int distanceDecimals)
                 ActiveMeasure::roundedPerimeter(lot.vertices, distanceDecimals);
         }
         const SegmentLengthFn fn = ActiveMeasure::segmentLengthFn();
+        refreshLinderoLengths(lot, lot.linderos, distanceDecimals, fn);
+        refreshLinderoLengths(lot, lot.report_data.linderos, distanceDecimals, fn);
+    }
+}
+
+void refreshArcLinderoLengthsAfterLoad(Project& project, int distanceDecimals)
+{
+    const SegmentLengthFn fn = ActiveMeasure::segmentLengthFn();
+    for (Lot& lot : project.poligonos_data) {
+        const bool hasArc = std::any_of(lot.vertices.cbegin(), lot.vertices.cend(),
+                                        [](const Vertex& v) { return std::abs(v.bulge) >= 1e-10; });
+        if (!hasArc)
+            continue;
         refreshLinderoLengths(lot, lot.linderos, distanceDecimals, fn);
         refreshLinderoLengths(lot, lot.report_data.linderos, distanceDecimals, fn);
     }

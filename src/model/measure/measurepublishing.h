@@ -45,6 +45,10 @@ void refreshLinderoLengths(const Lot& lot, QMap<QString, LinderoInfo>& linderos,
 // refreshes both boundary maps of every lot.
 void refreshStoredReportedFigures(Project& project, int distanceDecimals);
 
+// After a project is loaded and its context published: boundary lengths of lots with a bulged
+// side are measured again with the published function (arc lengths of older files were chords).
+void refreshArcLinderoLengthsAfterLoad(Project& project, int distanceDecimals);
+
 // Switches the measurement mode: stores it, publishes, refreshes the stored figures and marks
 // the whole project changed. Returns the banner message, or an empty text when the mode was
 // already in force (then nothing changes).
