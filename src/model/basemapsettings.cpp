@@ -1,5 +1,6 @@
 #include "model/basemapsettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Corva {
@@ -25,17 +26,21 @@ BasemapSettings BasemapSettings::fromJson(const QJsonObject& o)
     if (enabled.isBool())
         s.enabled = enabled.toBool();
     const QJsonValue provider = o.value(QStringLiteral("provider"));
-    if (provider.isString())
-        s.provider = provider.toString();
+    // A blank provider keeps the default; the opacity is clamped to 0..1; a time-out read from
+    // a file never drops below one second (whole numbers within int only).
+    if (provider.isString() && !provider.toString().trimmed().isEmpty())
+        s.provider = provider.toString().trimmed();
     const QJsonValue opacity = o.value(QStringLiteral("opacity"));
     if (opacity.isDouble() && std::isfinite(opacity.toDouble()))
-        s.opacity = opacity.toDouble();
+        s.opacity = std::clamp(opacity.toDouble(), 0.0, 1.0);
     const QJsonValue timeout = o.value(QStringLiteral("pdf_prefetch_timeout_ms"));
     if (timeout.isDouble()) {
         const double t = timeout.toDouble();
-        if (std::isfinite(t) && t >= 0.0 && t <= 2147483647.0)
+        if (std::isfinite(t) && std::floor(t) == t && t >= -2147483648.0 && t <= 2147483647.0)
             s.pdf_prefetch_timeout_ms = static_cast<int>(t);
     }
+    if (s.pdf_prefetch_timeout_ms < 1000)
+        s.pdf_prefetch_timeout_ms = 1000;
     const QJsonValue warn = o.value(QStringLiteral("warn_on_approximate_datum"));
     if (warn.isBool())
         s.warn_on_approximate_datum = warn.toBool();
