@@ -6,6 +6,7 @@
 #include "model/lothatch.h"
 #include "model/project.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -105,37 +106,46 @@ Project::convertLotsToBaseGeometries(const QList<int>& indices)
     const bool activeConverted = toConvert.contains(active_lot_index);
     result.converted_lot_indices = toConvert;
 
-    QSet<QString> givenIds;
+    // Taken ids, all trimmed and case-folded: ids given earlier in this call, the handles of
+    // all other lots (those still to be converted included) and the ids of the base
+    // geometries. Counted once up front so that converting many lots stays linear.
+    QHash<QString, int> handleCount;
+    for (const Lot& lot : std::as_const(poligonos_data)) {
+        const QString handle = foldedId(lot.handle);
+        if (!handle.isEmpty()) {
+            ++handleCount[handle];
+        }
+    }
+    QSet<QString> lineIds;
+    for (const LineData& line : std::as_const(lineas_data)) {
+        const QString id = foldedId(line.id);
+        if (!id.isEmpty()) {
+            lineIds.insert(id);
+        }
+    }
+    qsizetype givenCount = 0;
     for (int index : toConvert) {
-        QSet<QString> taken = givenIds;
-        for (int other = 0; other < count; ++other) {
-            if (other == index) {
-                continue;
-            }
-            const QString handle = foldedId(poligonos_data.at(other).handle);
-            if (!handle.isEmpty()) {
-                taken.insert(handle);
-            }
-        }
-        for (const LineData& line : std::as_const(lineas_data)) {
-            const QString id = foldedId(line.id);
-            if (!id.isEmpty()) {
-                taken.insert(id);
-            }
-        }
-
         const Lot& lot = poligonos_data.at(index);
+        const QString ownHandle = foldedId(lot.handle);
+        const auto taken = [&](const QString& candidate) {
+            const QString key = foldedId(candidate);
+            const int others = handleCount.value(key) - (key == ownHandle ? 1 : 0);
+            // Ids given in this call are base-geometry ids too, so one set holds both.
+            return others > 0 || uniqueBaseGeometryIdForLotConversion(candidate, lineIds);
+        };
+
         QString id = lot.handle.trimmed();
-        if (id.isEmpty() || uniqueBaseGeometryIdForLotConversion(id, taken)) {
+        if (id.isEmpty() || taken(id)) {
             // Generated numbers start past every id this call and the list already hold; the
             // loop ends because each step takes a new number and only finitely many are taken.
-            qsizetype n = givenIds.size() + lineas_data.size() + 1;
+            qsizetype n = givenCount + lineas_data.size() + 1;
             id = QStringLiteral("BG_POLYGON_%1").arg(n);
-            while (uniqueBaseGeometryIdForLotConversion(id, taken)) {
+            while (taken(id)) {
                 id = QStringLiteral("BG_POLYGON_%1").arg(++n);
             }
         }
-        givenIds.insert(foldedId(id));
+        ++givenCount;
+        lineIds.insert(foldedId(id));
         result.created_base_geometry_indices.append(static_cast<int>(lineas_data.size()));
         lineas_data.append(baseGeometryFromLot(lot, id));
     }
