@@ -1,5 +1,7 @@
 #include "uikit/busytask.h"
 
+#include "uikit/guithread.h"
+
 #include "uikit/nestedstep.h"
 #include "uikit/progresssheet.h"
 
@@ -144,7 +146,7 @@ bool runTaskWithBusyDialog(QWidget* host, const BusyTaskInfo& info,
 {
     if (!task)
         return true;
-    if (!onGuiThread()) {
+    if (!Ui::isGuiThread()) {
         try {
             task();
         } catch (...) {

@@ -1,5 +1,7 @@
 #include "uikit/macaccessibilityfix.h"
 
+#include "uikit/guithread.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QThread>
@@ -9,8 +11,7 @@ namespace Corva::Ui {
 
 int installMacAccessibilityOwnershipFix()
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread())
+    if (!isGuiThread())
         return 2;
     const QVersionNumber version = QVersionNumber::fromString(QString::fromLatin1(qVersion()));
     const bool cocoa = QGuiApplication::platformName() == QLatin1String("cocoa");

@@ -1,6 +1,7 @@
 #include "uikit/uiprocesswaithook.h"
 
 #include "uikit/busytask.h"
+#include "uikit/guithread.h"
 #include "uikit/nestedstep.h"
 #include "uikit/processwait.h"
 #include "uikit/progresssheet.h"
@@ -57,8 +58,7 @@ QString shownProcessFile(const QStringList& arguments)
 
 bool uiProcessWait(QProcess& process, int timeoutMs, const QString& label)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread())
+    if (!Ui::isGuiThread())
         return process.waitForFinished(timeoutMs);
 
     ProgressSheet* running = ProgressSheet::active();
