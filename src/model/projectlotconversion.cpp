@@ -85,11 +85,12 @@ Project::convertLotsToBaseGeometries(const QList<int>& indices)
     const int count = static_cast<int>(poligonos_data.size());
     QList<int> requested;
     for (int index : indices) {
-        if (index >= 0 && index < count && !requested.contains(index)) {
+        if (index >= 0 && index < count) {
             requested.append(index);
         }
     }
     std::sort(requested.begin(), requested.end());
+    requested.erase(std::unique(requested.begin(), requested.end()), requested.end());
     result.requested_lot_indices = requested;
 
     QList<int> toConvert;
