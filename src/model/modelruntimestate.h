@@ -27,7 +27,8 @@ struct ModelRuntimeState
     std::int64_t epoch = nextEpoch();
     std::uint64_t revision = 0;
     std::array<std::uint64_t, KindCount> kind_revisions{};
-    std::shared_ptr<PreparedBaseRenderCache> prepared_geometry;
+    // Created by the first (const) Project::preparedGeometry call.
+    mutable std::shared_ptr<PreparedBaseRenderCache> prepared_geometry;
 
     // Process-wide, starts at 1, +1 per call, safe from any thread.
     static std::int64_t nextEpoch();

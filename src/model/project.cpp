@@ -197,7 +197,7 @@ std::array<double, 4> Project::totalBBox() const
 
 std::shared_ptr<PreparedBaseRenderCache> Project::preparedGeometry() const
 {
-    auto& cache = const_cast<ModelRuntimeState&>(runtime_state).prepared_geometry;
+    auto& cache = runtime_state.prepared_geometry;
     if (!cache)
         cache = std::make_shared<PreparedBaseRenderCache>();
     return cache;

@@ -154,7 +154,8 @@ public:
     using OperationMode = ProjectOperationMode;
 
     ModelRuntimeState runtime_state;
-    LayerNameIndex layer_name_index;
+    // Rebuilt lazily inside const lookups, under its own lock.
+    mutable LayerNameIndex layer_name_index;
 
     Project();
     // Copies the document; the copy gets a new epoch, zero counters, no prepared cache and an

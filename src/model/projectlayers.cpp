@@ -246,7 +246,7 @@ qsizetype Project::layerPositionByCanonicalName(const QString& canonicalName) co
     const bool current =
         layer_name_index.indexedData == storage && layer_name_index.indexedCount == count;
     if (!(current && found < 0)) {
-        LayerNameIndex& index = const_cast<LayerNameIndex&>(layer_name_index);
+        LayerNameIndex& index = layer_name_index;
         index.positions.clear();
         index.positions.reserve(count);
         for (qsizetype i = 0; i < count; ++i) {
