@@ -109,6 +109,8 @@ private slots:
     void activeIsLatestNotClosing();
     void hostForPrefersCentralWidget();
     void renderedBatchExportCard();
+    void renderedFinishStates_data();
+    void renderedFinishStates();
 };
 
 void TestProgressSheet::overallProgress_data()
@@ -709,6 +711,76 @@ void TestProgressSheet::renderedBatchExportCard()
     // A pending step is greyed; the current row is highlighted lighter than the glass.
     QCOMPARE(layout.stepRowIndexes, QList<int>({0, 1, 2}));
     sheet->finishCancelled();
+    flushDeletes();
+}
+
+void TestProgressSheet::renderedFinishStates_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::newRow("cancelling") << int(ProgressSheet::Cancelling);
+    QTest::newRow("failed") << int(ProgressSheet::Failed);
+    QTest::newRow("succeeded") << int(ProgressSheet::Succeeded);
+}
+
+void TestProgressSheet::renderedFinishStates()
+{
+    QFETCH(int, state);
+    QPointer<ProgressSheet> sheet = new ProgressSheet(nullptr, ProgressSheet::Regular);
+    sheet->setShowDelay(100000);
+    sheet->setTitle(QStringLiteral("obra.cvx"));
+    sheet->setSteps(stepsOf(3));
+    sheet->begin();
+    sheet->startStep(1, QString());
+    sheet->setStepProgress(0.5);
+
+    QImage image;
+    ProgressSheet::Layout layout;
+    const auto render = [&]() {
+        image = sheet->renderSheet(1.0);
+        layout = sheet->computeLayout(QRectF(QPointF(60, 60), sheet->sheetSize()));
+    };
+    if (state == ProgressSheet::Cancelling) {
+        sheet->requestCancel();
+        render();
+        sheet->finishCancelled();
+    } else if (state == ProgressSheet::Succeeded) {
+        sheet->finishSuccess();
+        render();
+    } else {
+        QTimer::singleShot(0, sheet, [&]() {
+            render();
+            sheet->closeSheet(true);
+        });
+        sheet->finishError(QStringLiteral("No se pudo guardar"),
+                           QStringLiteral("El disco está lleno."), QStringLiteral("errno 28"));
+    }
+    QVERIFY(!image.isNull());
+    const auto greenish = [](QRgb p) { return qGreen(p) > qRed(p) + 40; };
+    const auto reddish = [](QRgb p) { return qRed(p) > qGreen(p) + 60; };
+    const QRectF tile = layout.iconRect.adjusted(6, 6, -6, -6);
+    if (state == ProgressSheet::Failed) {
+        // Pink tile with a red exclamation, a pink result box with the message.
+        QCOMPARE(countPixels(image, tile, greenish), 0);
+        QVERIFY(countPixels(image, tile, reddish) > 10);
+        QVERIFY(!layout.resultRect.isNull());
+        QVERIFY(countPixels(image, layout.messageRect, [](QRgb p) { return qGray(p) < 120; }) > 20);
+        QCOMPARE(countPixels(image, layout.percentRect, [](QRgb p) { return qGray(p) < 150; }), 0);
+        // The failed step's segment is filled red.
+        QVERIFY(countPixels(image, layout.barRect, reddish) > 10);
+    } else if (state == ProgressSheet::Cancelling) {
+        // Light tile with a pause glyph, no green fill behind it.
+        QVERIFY(countPixels(image, tile, greenish) < 10);
+        QVERIFY(countPixels(image, layout.footerRect, [](QRgb p) { return qGray(p) < 150; }) > 10);
+    } else {
+        // The project file without its document image falls back to the green tile;
+        // the whole bar is gone and the success line is written.
+        QVERIFY(countPixels(image, tile, greenish) > 300);
+        QVERIFY(layout.barRect.isNull());
+        QVERIFY(countPixels(image, layout.messageRect, [](QRgb p) { return qGray(p) < 120; }) > 20);
+        QCOMPARE(layout.stepRowIndexes, QList<int>({0, 1, 2}));
+    }
+    if (sheet)
+        sheet->finishCancelled();
     flushDeletes();
 }
 
