@@ -1,3 +1,4 @@
+#include "model/basegeometrycallout.h"
 #include "model/cadlinetype.h"
 #include "model/linedata.h"
 #include "model/polylinedata.h"
@@ -339,6 +340,59 @@ private slots:
             const auto type = static_cast<CadLinetype>(v);
             QCOMPARE(cadLinetypeRenderDashPattern(type), cadLinetypeDashPattern(type));
         }
+    }
+
+    void nameCalloutRoundTrip()
+    {
+        using Settings = BaseGeometryCallout::Settings;
+        QCOMPARE(Settings::fromJson(QJsonObject()), Settings());
+        QCOMPARE(Settings::fromJson(Settings().toJson()), Settings());
+        Settings s;
+        s.show = true;
+        s.leader = true;
+        s.text = 1;
+        s.area = true;
+        s.offset = QPointF(1.5, -2);
+        s.segment = 3;
+        s.segment_t = 0.25;
+        s.elbow = QPointF(4, 5);
+        QCOMPARE(Settings::fromJson(s.toJson()), s);
+    }
+
+    void nameCalloutReader_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<int>("segment");
+        QTest::addColumn<bool>("hasT");
+        QTest::addColumn<double>("t");
+        QTest::addColumn<bool>("hasElbow");
+        QTest::newRow("tClamped") << QJsonObject{{"segment", 2}, {"segment_t", 1.7}} << 2 << true
+                                  << 1.0 << false;
+        QTest::newRow("tWithoutSegment")
+            << QJsonObject{{"segment", -4}, {"segment_t", 0.5}} << -1 << false << 0.0 << false;
+        QTest::newRow("fractionalSegment")
+            << QJsonObject{{"segment", 1.5}} << -1 << false << 0.0 << false;
+        QTest::newRow("elbowThreeNumbers")
+            << QJsonObject{{"show", true}, {"elbow", QJsonArray{1, 2, 3}}} << -1 << false << 0.0
+            << false;
+        QTest::newRow("elbowTwoNumbers") << QJsonObject{{"show", true}, {"elbow", QJsonArray{1, 2}}}
+                                         << -1 << false << 0.0 << true;
+    }
+    void nameCalloutReader()
+    {
+        QFETCH(QJsonObject, json);
+        QFETCH(int, segment);
+        QFETCH(bool, hasT);
+        QFETCH(double, t);
+        QFETCH(bool, hasElbow);
+        const auto s = BaseGeometryCallout::Settings::fromJson(json);
+        QCOMPARE(s.segment, segment);
+        QCOMPARE(s.segment_t.has_value(), hasT);
+        if (hasT)
+            QCOMPARE(*s.segment_t, t);
+        QCOMPARE(s.elbow.has_value(), hasElbow);
+        // A non-empty object without "leader"/"frame" reads them as shown.
+        QVERIFY(s.leader && s.frame);
     }
 
     void standardLineweights()
