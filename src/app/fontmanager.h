@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Corva {
+
+// Registers the user's extra font sources with the font database. Its settings file
+// ("font_manager.json" in the configuration folder) holds an "automatic" flag and a
+// "sources" list of font files or folders.
+class FontManager
+{
+public:
+    static FontManager* instance();
+
+    // Once per process; later calls return at once.
+    void initialize();
+
+    static QString settingsFilePath();
+    bool isInitialized() const { return m_initialized; }
+    bool automatic() const { return m_automatic; }
+    const QStringList& sources() const { return m_sources; }
+    // Font families added by the sources.
+    const QStringList& registeredFamilies() const { return m_families; }
+
+private:
+    FontManager() = default;
+    void registerSource(const QString& path);
+
+    bool m_initialized = false;
+    bool m_automatic = true;
+    QStringList m_sources;
+    QStringList m_families;
+};
+
+} // namespace Corva
