@@ -13,6 +13,12 @@
 #include <algorithm>
 #include <cmath>
 
+// Resources of a static library must be registered by name, outside any namespace.
+static void initUikitIcons()
+{
+    Q_INIT_RESOURCE(uikit_icons);
+}
+
 namespace Corva {
 
 namespace {
@@ -178,7 +184,10 @@ void drawLine(QPainter& painter, const QRectF& rect, const QFont& font, const QC
 
 const QPixmap& documentImage()
 {
-    static const QPixmap image(QStringLiteral(":/icons/corvantis_cvx_doc.png"));
+    static const QPixmap image = [] {
+        initUikitIcons();
+        return QPixmap(QStringLiteral(":/icons/corvantis_cvx_doc.png"));
+    }();
     return image;
 }
 

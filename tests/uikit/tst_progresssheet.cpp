@@ -727,6 +727,8 @@ void TestProgressSheet::renderedFinishStates()
     QFETCH(int, state);
     QPointer<ProgressSheet> sheet = new ProgressSheet(nullptr, ProgressSheet::Regular);
     sheet->setShowDelay(100000);
+    sheet->setIcon(state == ProgressSheet::Succeeded ? ProgressSheet::ProjectFile
+                                                     : ProgressSheet::Document);
     sheet->setTitle(QStringLiteral("obra.cvx"));
     sheet->setSteps(stepsOf(3));
     sheet->begin();
@@ -772,9 +774,10 @@ void TestProgressSheet::renderedFinishStates()
         QVERIFY(countPixels(image, tile, greenish) < 10);
         QVERIFY(countPixels(image, layout.footerRect, [](QRgb p) { return qGray(p) < 150; }) > 10);
     } else {
-        // The project file without its document image falls back to the green tile;
-        // the whole bar is gone and the success line is written.
-        QVERIFY(countPixels(image, tile, greenish) > 300);
+        // The project file shows its document image with a green check badge; the bar is
+        // gone and the success line is written.
+        QVERIFY(countPixels(image, tile, greenish) > 100);
+        QVERIFY(countPixels(image, tile, [](QRgb p) { return qGray(p) > 235; }) > 20);
         QVERIFY(layout.barRect.isNull());
         QVERIFY(countPixels(image, layout.messageRect, [](QRgb p) { return qGray(p) < 120; }) > 20);
         QCOMPARE(layout.stepRowIndexes, QList<int>({0, 1, 2}));
