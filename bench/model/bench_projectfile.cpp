@@ -95,6 +95,28 @@ void BM_SerializeOnly(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * f.bytes.size());
 }
 
+// Building the document object only, and writing an already built object as text only.
+void BM_BuildDocumentObject(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        const QJsonObject root = f.project.serializeToJsonObject(f.path);
+        benchmark::DoNotOptimize(root.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * f.bytes.size());
+}
+
+void BM_QJsonDocumentWriteOnly(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const QJsonObject root = f.project.serializeToJsonObject(f.path);
+    for (auto _ : state) {
+        QByteArray b = QJsonDocument(root).toJson(QJsonDocument::Indented);
+        benchmark::DoNotOptimize(b.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * f.bytes.size());
+}
+
 void BM_OpenProject(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -132,6 +154,8 @@ void BM_QJsonDocumentParseOnly(benchmark::State& state)
 
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SerializeOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BuildDocumentObject)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_QJsonDocumentWriteOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RestorabilityCheck)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_QJsonDocumentParseOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
