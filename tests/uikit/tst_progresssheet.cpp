@@ -111,6 +111,9 @@ private slots:
     void renderedBatchExportCard();
     void renderedFinishStates_data();
     void renderedFinishStates();
+    void coversHostAndGrowsDownward();
+    void clickingCancelButtonCancels();
+    void backdropFollowsHost();
 };
 
 void TestProgressSheet::overallProgress_data()
@@ -784,6 +787,92 @@ void TestProgressSheet::renderedFinishStates()
     }
     if (sheet)
         sheet->finishCancelled();
+    flushDeletes();
+}
+
+void TestProgressSheet::coversHostAndGrowsDownward()
+{
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    window.resize(1000, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget* host = window.centralWidget();
+    QPointer<ProgressSheet> sheet = new ProgressSheet(host, ProgressSheet::Regular);
+    sheet->setShowDelay(0);
+    sheet->setSteps(stepsOf(1));
+    sheet->begin();
+    QVERIFY(sheet->isVisible());
+    QCOMPARE(sheet->geometry(), QRect(host->mapToGlobal(QPoint(0, 0)), host->size()));
+    const QRectF before = sheet->sheetRect();
+    QCOMPARE(before.center().x(), sheet->width() / 2.0);
+    // More steps make the card taller; its top stays where it was shown.
+    sheet->setSteps(stepsOf(5));
+    const QRectF after = sheet->sheetRect();
+    QVERIFY(after.height() > before.height());
+    QCOMPARE(after.top(), before.top());
+    // A host smaller than the card: the sheet window grows around the host's centre.
+    window.resize(300, 200);
+    QCoreApplication::processEvents();
+    QVERIFY(sheet->width() >= 548);
+    QVERIFY(sheet->height() >= int(sheet->sheetSize().height()) + 48);
+    sheet->finishCancelled();
+    flushDeletes();
+}
+
+void TestProgressSheet::clickingCancelButtonCancels()
+{
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    window.resize(900, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPointer<ProgressSheet> sheet =
+        new ProgressSheet(window.centralWidget(), ProgressSheet::Compact);
+    sheet->setShowDelay(0);
+    sheet->begin();
+    QSignalSpy spy(sheet.data(), &ProgressSheet::cancelClicked);
+    const QList<ProgressSheet::Button> buttons =
+        sheet->buttonsFor(sheet->computeLayout(sheet->sheetRect()));
+    QCOMPARE(buttons.size(), 1);
+    const QPoint centre = buttons.first().rect.center().toPoint();
+    // A press outside the button and a release on it do nothing.
+    QTest::mousePress(sheet, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(sheet, Qt::LeftButton, Qt::NoModifier, centre);
+    QCOMPARE(spy.count(), 0);
+    QTest::mouseClick(sheet, Qt::LeftButton, Qt::NoModifier, centre);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(sheet->state(), ProgressSheet::Cancelling);
+    sheet->finishCancelled();
+    flushDeletes();
+}
+
+void TestProgressSheet::backdropFollowsHost()
+{
+    QMainWindow window;
+    auto* central = new QWidget;
+    central->setAutoFillBackground(true);
+    QPalette palette = central->palette();
+    palette.setColor(QPalette::Window, QColor(20, 20, 20));
+    central->setPalette(palette);
+    window.setCentralWidget(central);
+    window.resize(900, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPointer<ProgressSheet> sheet = new ProgressSheet(central, ProgressSheet::Regular);
+    sheet->setShowDelay(0);
+    sheet->begin();
+    QVERIFY(!sheet->backdrop().isNull());
+    // A dark host gives a dark backdrop under the card, reduced by eight.
+    QVERIFY(sheet->backdropLuma() < 0.3);
+    QCOMPARE(sheet->backdrop().width(), sheet->width() / 8);
+    QVERIFY(sheet->backdropInterval() >= 1200 && sheet->backdropInterval() <= 6000);
+    // Without a visible host there is nothing to capture.
+    window.hide();
+    sheet->captureBackdrop();
+    QVERIFY(sheet->backdrop().isNull());
+    QCOMPARE(sheet->backdropInterval(), 1200);
+    sheet->finishCancelled();
     flushDeletes();
 }
 
