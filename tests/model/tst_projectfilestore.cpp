@@ -69,6 +69,7 @@ private slots:
     void openMissingFileFromBackup();
     void openDamagedFileSetsItAside();
     void openDamagedFilePicksAnotherFreeName();
+    void openDamagedFileThatCannotBeSetAsideIsNotReplaced();
     void openUnreadableFileFailsAndMovesNothing();
     void openFailsWhenBackupIsBadToo();
 };
@@ -395,6 +396,35 @@ void TestProjectFileStore::openDamagedFilePicksAnotherFreeName()
     QCOMPARE(readRaw(r.setAsidePath), damaged);
     for (const QString& name : occupied)
         QCOMPARE(readRaw(name), QByteArray("ocupado"));
+}
+
+void TestProjectFileStore::openDamagedFileThatCannotBeSetAsideIsNotReplaced()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    const QByteArray damaged("{\"capas\": [");
+    const QByteArray backup = projectBytes(QStringLiteral("r"));
+    QVERIFY(writeRaw(path, damaged));
+    QVERIFY(writeRaw(path + QStringLiteral(".bak"), backup));
+    // Every name the damaged file could be set aside under, for this second and the next two.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 3; ++s) {
+        const QString base = path + QStringLiteral(".corrupt-") +
+                             now.addSecs(s).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        QVERIFY(writeRaw(base, QByteArray("x")));
+        for (int i = 2; i <= 100; ++i)
+            QVERIFY(writeRaw(base + QStringLiteral("-%1").arg(i), QByteArray("x")));
+    }
+    QTest::ignoreMessage(QtWarningMsg,
+                         "Se abrió el respaldo; se conserva el archivo principal deteriorado");
+    const ProjectFileOpenResult r = openProjectFile(path);
+    QVERIFY(r.ok);
+    QVERIFY(r.fromBackup);
+    QVERIFY(r.setAsidePath.isEmpty());
+    QVERIFY(!r.mainFileRestored);
+    QCOMPARE(r.warnings.size(), 1);
+    QCOMPARE(readRaw(path), damaged);
+    QCOMPARE(r.root.value(QStringLiteral("ruta_dxf_original")).toString(), QStringLiteral("r"));
 }
 
 void TestProjectFileStore::openUnreadableFileFailsAndMovesNothing()

@@ -238,9 +238,12 @@ QHash<QString, std::shared_ptr<ProjectFilePathLock::State>>& registry()
 
 QString lockKey(const QString& path)
 {
+    // The file by its folder's canonical path, so that spellings through "..", "." or a
+    // linked folder name the same file, also before the file itself exists.
     const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    const QString base = folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder;
+    return base + QLatin1Char('/') + info.fileName();
 }
 
 } // namespace
