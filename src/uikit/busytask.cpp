@@ -19,12 +19,6 @@ namespace Corva {
 
 namespace {
 
-bool onGuiThread()
-{
-    return QCoreApplication::instance() &&
-           QThread::currentThread() == QCoreApplication::instance()->thread();
-}
-
 QString processingText()
 {
     return QCoreApplication::translate("Corva::ProgressSheet", "Procesando");
