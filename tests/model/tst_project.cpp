@@ -2,8 +2,13 @@
 
 #include <QtTest>
 
+#include <QSet>
+
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 using namespace Corva;
 
@@ -46,6 +51,26 @@ private slots:
         const Project b;
         QVERIFY(a.runtime_state.epoch != b.runtime_state.epoch);
         QVERIFY(a.runtime_state.epoch > 0);
+    }
+
+    void epochsAreUniqueAcrossThreads()
+    {
+        std::mutex mutex;
+        QSet<qint64> epochs;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&] {
+                QList<qint64> mine;
+                for (int i = 0; i < 200; ++i)
+                    mine.append(ModelRuntimeState::nextEpoch());
+                const std::lock_guard<std::mutex> lock(mutex);
+                for (qint64 e : mine)
+                    epochs.insert(e);
+            });
+        }
+        for (std::thread& th : threads)
+            th.join();
+        QCOMPARE(epochs.size(), 800);
     }
 
     void copyStartsFreshRuntimeState()
