@@ -12,6 +12,7 @@ packages=(
   libproj-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xauth libgl1-mesa-dri
+  openssl
 )
 
 missing=()
