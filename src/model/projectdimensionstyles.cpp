@@ -8,6 +8,7 @@
 #include "model/layername.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -103,14 +104,23 @@ void Project::ensureDefaultDimensionStyles()
         cotas_default_style_id = cotas_styles.first().id;
     }
     QSet<QString> taken;
+    // Per lower-cased base id, the first counter not yet known to be taken: every counter below
+    // it was found taken before, and ids are never released, so the search resumes there. A
+    // file with thousands of equal ids stays linear instead of quadratic.
+    QHash<QString, qsizetype> nextCounter;
     for (qsizetype i = 0; i < cotas_styles.size(); ++i) {
         DimensionStyleData& style = cotas_styles[i];
         normalizeDimensionStyle(style, i);
         const QString base = style.id;
+        const QString baseKey = base.toLower();
         QString candidate = base;
-        // Bounded: each step tries a new counter and at most `taken.size()` of them are taken.
-        for (qsizetype counter = 2; taken.contains(candidate.toLower()); ++counter)
+        if (taken.contains(candidate.toLower())) {
+            qsizetype counter = nextCounter.value(baseKey, 2);
             candidate = QStringLiteral("%1_%2").arg(base).arg(counter);
+            while (taken.contains(candidate.toLower()))
+                candidate = QStringLiteral("%1_%2").arg(base).arg(++counter);
+            nextCounter.insert(baseKey, counter + 1);
+        }
         style.id = candidate;
         taken.insert(candidate.toLower());
     }

@@ -62,6 +62,27 @@ private slots:
         QCOMPARE(p.cotas_default_style_id, QStringLiteral("a"));
     }
 
+    void manyEqualIds()
+    {
+        Project p;
+        p.cotas_styles.clear();
+        for (int i = 0; i < 2000; ++i)
+            p.cotas_styles.append(style(i % 2 ? "x" : "X"));
+        // An id that a later counter would produce is already present.
+        p.cotas_styles.insert(1, style("x_3"));
+        p.ensureDefaultDimensionStyles();
+        QSet<QString> ids;
+        for (const DimensionStyleData& s : p.cotas_styles)
+            ids.insert(s.id.toLower());
+        QCOMPARE(ids.size(), p.cotas_styles.size());
+        QCOMPARE(p.cotas_styles[0].id, QStringLiteral("X"));
+        QCOMPARE(p.cotas_styles[1].id, QStringLiteral("x_3"));
+        QCOMPARE(p.cotas_styles[2].id, QStringLiteral("x_2"));
+        QCOMPARE(p.cotas_styles[3].id, QStringLiteral("X_4"));
+        // 1,999 duplicates take counters 2 and 4..2001 (3 is taken).
+        QCOMPARE(p.cotas_styles.last().id, QStringLiteral("x_2001"));
+    }
+
     void emptyIdAndName()
     {
         Project p;
