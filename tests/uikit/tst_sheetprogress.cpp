@@ -69,6 +69,7 @@ private slots:
     void batchFailureMessage_data();
     void batchFailureMessage();
     void batchCancelledDuringLastFile();
+    void batchOutlivesItsWidget();
 };
 
 void TestSheetProgress::rangeMode_data()
@@ -315,6 +316,17 @@ void TestSheetProgress::batchCancelledDuringLastFile()
     longReason.itemFailed(0, QString(200, QLatin1Char('x')));
     QCOMPARE(longReason.firstFailure(), QString(157, QLatin1Char('x')) + QChar(0x2026));
     longReason.finish(0, 0, true, QString());
+}
+
+void TestSheetProgress::batchOutlivesItsWidget()
+{
+    auto widget = std::make_unique<QWidget>();
+    BatchExportProgress batch(widget.get(), QStringLiteral("PDF"), {QStringLiteral("A")}, QString(),
+                              QString());
+    widget.reset();
+    batch.beginItem(0, QStringLiteral("/x/A.pdf"));
+    batch.finish(0, 0, true, QString());
+    QVERIFY(!batch.progress().sheet() || batch.progress().sheet()->isClosing());
 }
 
 QTEST_MAIN(TestSheetProgress)
