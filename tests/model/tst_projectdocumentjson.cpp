@@ -1,3 +1,4 @@
+#include "model/file/jsonfieldreaders.h"
 #include "model/file/projectsectionsjson.h"
 #include "model/project.h"
 
@@ -42,6 +43,8 @@ class TestProjectDocumentJson : public QObject
     Q_OBJECT
 
 private slots:
+    void valueAsText_data();
+    void valueAsText();
     void operationMode_data();
     void operationMode();
     void coordinateSystemReading_data();
@@ -71,6 +74,28 @@ private slots:
     void activeProfileSnapshotTakesLotStyles();
     void uiStateAndMirrors();
 };
+
+void TestProjectDocumentJson::valueAsText_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("string_unchanged") << QJsonValue(QStringLiteral(" P 1 ")) << " P 1 ";
+    QTest::newRow("integer") << QJsonValue(12) << "12";
+    QTest::newRow("integral_double") << QJsonValue(12.0) << "12";
+    QTest::newRow("fraction") << QJsonValue(12.5) << "12.5";
+    QTest::newRow("tenth") << QJsonValue(0.1) << "0.1";
+    QTest::newRow("negative_integral") << QJsonValue(-7.0) << "-7";
+    QTest::newRow("boolean") << QJsonValue(true) << "";
+    QTest::newRow("null") << QJsonValue() << "";
+    QTest::newRow("object") << QJsonValue(QJsonObject{{"a", 1}}) << "";
+}
+
+void TestProjectDocumentJson::valueAsText()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, text);
+    QCOMPARE(FileRead::valueToText(value), text);
+}
 
 void TestProjectDocumentJson::operationMode_data()
 {
