@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <proj.h>
+
 #include <cmath>
 #include <limits>
 
@@ -38,6 +40,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void ctm12Origin();
+    void agreesWithProj_data();
+    void agreesWithProj();
     void hemisphereContinuesAcrossEquator_data();
     void hemisphereContinuesAcrossEquator();
     void nonFiniteOrOutOfRangeInputFails_data();
@@ -212,6 +216,106 @@ void TestProjectedCrsTransform::ctm12Origin()
     QCOMPARE(n, 2000000.0);
     p.projected_system_id = QStringLiteral("CO-NONE");
     QVERIFY(!Svc::geographicToProjectUtm(p, 4.0, -73.0, &e, &n));
+}
+
+void TestProjectedCrsTransform::agreesWithProj_data()
+{
+    // Grid point of the system and the same conversion written as a PROJ pipeline (datum
+    // grid → geographic on its ellipsoid → geocentric → Helmert to WGS 84 → geographic). A
+    // round trip cannot see a rotation with the wrong sign or a wrong origin latitude; an
+    // independent implementation can.
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<int>("zone");
+    QTest::addColumn<QChar>("h");
+    QTest::addColumn<double>("e");
+    QTest::addColumn<double>("n");
+    QTest::addColumn<QString>("pipeline");
+    const QString toWgs = QStringLiteral(" +step +inv +proj=cart +ellps=WGS84");
+    QTest::newRow("psad56-3param")
+        << "PSAD 56"
+        << "" << 18 << QChar(u'S') << 300000.0 << 8600000.0
+        << "+proj=pipeline +step +inv +proj=utm +zone=18 +south +ellps=intl +step +proj=cart "
+           "+ellps=intl +step +proj=helmert +x=-279 +y=175 +z=-379" +
+               toWgs;
+    QTest::newRow("yacare-7param")
+        << "Yacaré"
+        << "" << 21 << QChar(u'S') << 560000.0 << 6350000.0
+        << "+proj=pipeline +step +inv +proj=utm +zone=21 +south +ellps=intl +step +proj=cart "
+           "+ellps=intl +step +proj=helmert +x=-124.45 +y=183.74 +z=44.64 +rx=-0.4384 "
+           "+ry=0.5446 +rz=-0.9706 +s=-2.1365 +convention=position_vector" +
+               toWgs;
+    QTest::newRow("hito-7param")
+        << "Hito XVIII 1963"
+        << "" << 19 << QChar(u'S') << 520000.0 << 4050000.0
+        << "+proj=pipeline +step +inv +proj=utm +zone=19 +south +ellps=intl +step +proj=cart "
+           "+ellps=intl +step +proj=helmert +x=18.38 +y=192.45 +z=96.82 +rx=0.056 +ry=-0.142 "
+           "+rz=-0.2 +s=-0.0013 +convention=position_vector" +
+               toWgs;
+    QTest::newRow("sad69-grs67")
+        << "SAD69"
+        << "" << 23 << QChar(u'S') << 330000.0 << 7390000.0
+        << "+proj=pipeline +step +inv +proj=utm +zone=23 +south +ellps=GRS67 +step +proj=cart "
+           "+ellps=GRS67 +step +proj=helmert +x=-67.35 +y=3.88 +z=-38.22" +
+               toWgs;
+    QTest::newRow("nad27-north")
+        << "NAD 27"
+        << "" << 14 << QChar(u'N') << 480000.0 << 3870000.0
+        << "+proj=pipeline +step +inv +proj=utm +zone=14 +ellps=clrk66 +step +proj=cart "
+           "+ellps=clrk66 +step +proj=helmert +x=-8 +y=160 +z=176" +
+               toWgs;
+    QTest::newRow("posgar07-strip4-origin-at-pole")
+        << ""
+        << "AR-POSGAR07-4" << 18 << QChar(u'S') << 4400000.0 << 6170000.0
+        << "+proj=pipeline +step +inv +proj=tmerc +lat_0=-90 +lon_0=-63 +k=1 +x_0=4500000 "
+           "+y_0=0 +ellps=GRS80";
+    QTest::newRow("ctm12-away-from-origin")
+        << ""
+        << "CO-CTM12" << 18 << QChar(u'S') << 4900000.0 << 2290000.0
+        << "+proj=pipeline +step +inv +proj=tmerc +lat_0=4 +lon_0=-73 +k=0.9992 +x_0=5000000 "
+           "+y_0=2000000 +ellps=GRS80";
+    QTest::newRow("crtm05")
+        << ""
+        << "CR-CRTM05" << 18 << QChar(u'N') << 480000.0 << 1100000.0
+        << "+proj=pipeline +step +inv +proj=tmerc +lat_0=0 +lon_0=-84 +k=0.9999 +x_0=500000 "
+           "+y_0=0 +ellps=WGS84";
+}
+
+void TestProjectedCrsTransform::agreesWithProj()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, system);
+    QFETCH(int, zone);
+    QFETCH(QChar, h);
+    QFETCH(double, e);
+    QFETCH(double, n);
+    QFETCH(QString, pipeline);
+    PJ_CONTEXT* ctx = proj_context_create();
+    PJ* pj = proj_create(ctx, pipeline.toUtf8().constData());
+    QVERIFY(pj);
+    const PJ_COORD ref = proj_trans(pj, PJ_FWD, proj_coord(e, n, 0, 0));
+    // Both directions set the height to 0 on their starting ellipsoid, so the way back starts
+    // from the WGS 84 position at height 0.
+    const PJ_COORD back = proj_trans(pj, PJ_INV, proj_coord(ref.lp.lam, ref.lp.phi, 0, 0));
+    proj_destroy(pj);
+    proj_context_destroy(ctx);
+    const double refLat = proj_todeg(ref.lp.phi);
+    const double refLon = proj_todeg(ref.lp.lam);
+
+    CoordSystemParams p = utm(zone, h, label);
+    p.projected_system_id = system;
+    double lat = 0, lon = 0;
+    QVERIFY(Svc::projectUtmToGeographic(p, e, n, &lat, &lon));
+    // The series of the conversion and PROJ's exact transverse Mercator agree to about 1 mm
+    // (1e-8°) near the central meridian; a wrong sign of one rotation moves the point by
+    // metres.
+    QVERIFY2(std::abs(lat - refLat) < 2e-8, qPrintable(QString::number(lat - refLat)));
+    QVERIFY2(std::abs(lon - refLon) < 2e-8, qPrintable(QString::number(lon - refLon)));
+
+    double be = 0, bn = 0;
+    QVERIFY(Svc::geographicToProjectUtm(p, refLat, refLon, &be, &bn));
+    QVERIFY2(std::abs(be - back.xy.x) < 0.002, qPrintable(QString::number(be - back.xy.x)));
+    QVERIFY2(std::abs(bn - back.xy.y) < 0.002, qPrintable(QString::number(bn - back.xy.y)));
 }
 
 void TestProjectedCrsTransform::hemisphereContinuesAcrossEquator_data()
