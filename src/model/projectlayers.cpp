@@ -305,9 +305,17 @@ void Project::rebuildLayerRegistry()
 {
     const qsizetype before = capas.size();
     const QStringList names = collectLayerNames();
+    // The same test as layerByName (stored names in canonical form, ignoring case), kept in a
+    // local set: every append would otherwise invalidate the name index and make a registry of
+    // many new layers quadratic.
+    QSet<QString> present;
+    present.reserve(capas.size() + names.size());
+    for (const LayerDef& layer : std::as_const(capas))
+        present.insert(canonicalPhysicalLayerName(layer.name).toCaseFolded());
     for (const QString& name : names) {
-        if (layerByName(name))
+        if (present.contains(name.toCaseFolded()))
             continue;
+        present.insert(name.toCaseFolded());
         LayerDef layer = makeRegistryLayer(*this, name, QColor());
         layer.draw_order = static_cast<int>(capas.size());
         capas.append(layer);

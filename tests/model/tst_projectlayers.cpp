@@ -545,6 +545,27 @@ private slots:
         QCOMPARE(p.collectLayerNames(), (QStringList{"Lotes", "0", "Textos", "CURVAS_NORMALES"}));
     }
 
+    void rebuildRegistryWithManyLayersAndStoredSpellings()
+    {
+        Project p;
+        LayerDef padded;
+        padded.name = QStringLiteral(" Existente "); // a stored name not in canonical form
+        p.capas.append(padded);
+        for (int i = 0; i < 3000; ++i) {
+            Lot lot;
+            lot.nombre_capa = QStringLiteral("Capa %1").arg(i % 1500);
+            p.poligonos_data.append(lot);
+        }
+        Lot onPadded;
+        onPadded.nombre_capa = QStringLiteral("existente");
+        p.poligonos_data.append(onPadded);
+        p.rebuildLayerRegistry();
+        QCOMPARE(p.capas.size(), 1501);
+        QCOMPARE(p.capas.last().name, QStringLiteral("Capa 1499"));
+        QCOMPARE(p.capas.last().draw_order, 1500);
+        QVERIFY(p.layerByName(QStringLiteral("capa 0")));
+    }
+
     void rebuildRegistryAddsMissingWithoutModifying()
     {
         Project p;
