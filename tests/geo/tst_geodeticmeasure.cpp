@@ -55,6 +55,8 @@ private slots:
     void edgeModels();
     void halfCircleLength();
     void fullCircleArea();
+    void arcsOfEveryBulge_data();
+    void arcsOfEveryBulge();
     void squareAreaFollowsScale_data();
     void squareAreaFollowsScale();
     void orientationDoesNotMatter();
@@ -207,6 +209,54 @@ void TestGeodeticMeasure::fullCircleArea()
     QVERIFY2(std::abs(area - expected) < 1e-3, qPrintable(QString::number(area - expected)));
     const QList<Vertex> flat{vx(400000.0, 8700000.0), vx(400000.0 + c, 8700000.0)};
     QCOMPARE(GM::ringArea(zone18S(), flat), 0.0);
+}
+
+void TestGeodeticMeasure::arcsOfEveryBulge_data()
+{
+    // Minor and major arcs turning either way: the centre lies on the left of the chord for
+    // 0 < bulge ≤ 1 and for bulge < −1, on the right otherwise; a centre on the wrong side
+    // puts the densified points on another circle.
+    QTest::addColumn<double>("bulge");
+    QTest::newRow("shallow-left-turn") << 0.25;
+    QTest::newRow("shallow-right-turn") << -0.6;
+    QTest::newRow("half-circle") << 1.0;
+    QTest::newRow("major-arc") << 2.0;
+    QTest::newRow("major-arc-clockwise") << -3.0;
+}
+
+void TestGeodeticMeasure::arcsOfEveryBulge()
+{
+    QFETCH(double, bulge);
+    const double c = 100.0;
+    const double x0 = 420000.0;
+    const double y0 = 8640000.0;
+    const double theta = std::abs(4.0 * std::atan(bulge));
+    const double r = c / (2.0 * std::sin(theta / 2.0));
+    // The arc's middle lies |bulge|·c/2 off the chord, to the right for a positive bulge.
+    const double midY = y0 - (bulge > 0 ? 1.0 : -1.0) * std::abs(bulge) * c / 2.0;
+    const double k = scaleAt(x0 + c / 2.0, (y0 + midY) / 2.0);
+
+    const QList<Vertex> ring{vx(x0, y0, bulge), vx(x0 + c, y0)};
+    const double len = GM::segmentLength(zone18S(), ring[0].pos, ring[1].pos, bulge);
+    const double expectedLen = r * theta / k;
+    QVERIFY2(std::abs(len - expectedLen) < 2e-6 * expectedLen,
+             qPrintable(QString::number(len - expectedLen)));
+
+    const QList<Vec3> pts =
+        GM::densifiedSegment(ring[0].pos, ring[1].pos, bulge, GM::EdgeModel::ShapePreserving);
+    QCOMPARE(pts.last(), ring[1].pos);
+    for (const Vec3& q : pts) {
+        // Every densified point lies on the arc's circle, on the bulge's side of the chord.
+        const double cx = x0 + c / 2.0;
+        const double cy = midY + (bulge > 0 ? r : -r);
+        QVERIFY(std::abs(std::hypot(q.x - cx, q.y - cy) - r) < 1e-6);
+    }
+
+    // The arc closed by its chord: a circular segment of area R²(θ − sin θ)/2 in the grid.
+    const double area = GM::ringArea(zone18S(), ring);
+    const double expectedArea = r * r * (theta - std::sin(theta)) / 2.0 / (k * k);
+    QVERIFY2(std::abs(area - expectedArea) < 3e-6 * expectedArea,
+             qPrintable(QString::number(area - expectedArea)));
 }
 
 void TestGeodeticMeasure::squareAreaFollowsScale_data()
