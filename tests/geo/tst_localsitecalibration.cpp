@@ -66,6 +66,7 @@ private slots:
     void pairJson();
     void calibrationJson_data();
     void calibrationJson();
+    void calibrationJsonRoundTrip();
     void idTexts_data();
     void idTexts();
     void minimumNormSolver_data();
@@ -400,6 +401,76 @@ void TestLocalSiteCalibration::calibrationJson()
     QCOMPARE(c.hemisphere, hemisphere);
     QCOMPARE(c.horizontal_residual_tolerance_m, tolerance);
     QCOMPARE(c.name, QStringLiteral("Calibración local"));
+}
+
+void TestLocalSiteCalibration::calibrationJsonRoundTrip()
+{
+    // Every setting away from its default, so that a key written under one name and read
+    // under another loses the value.
+    LocalSiteCalibration c;
+    c.name = QStringLiteral("Obra Chilca");
+    c.utm_zone = 17;
+    c.hemisphere = u'N';
+    c.datum_label = QStringLiteral("PSAD 56");
+    c.fix_horizontal_scale = true;
+    c.fixed_horizontal_scale = 0.99975;
+    c.fix_horizontal_rotation = true;
+    c.fixed_horizontal_rotation_degrees = -12.5;
+    c.vertical_model = Model::InclinedPlane;
+    c.use_project_height = true;
+    c.project_height_m = 2450.5;
+    c.horizontal_residual_tolerance_m = 0.03;
+    c.vertical_residual_tolerance_m = 0.05;
+    LocalCalibrationPointPair check = pair(QStringLiteral("C2"), Vec3{300500, 8600200, 12});
+    check.role = Role::Check;
+    check.vertical_role = Role::Excluded;
+    c.pairs = {pair(QStringLiteral("P1"), Vec3{300000, 8600000, 10}), check};
+
+    const QJsonObject o = c.toJson();
+    QStringList keys = o.keys();
+    keys.sort();
+    QStringList expected{"name",
+                         "utm_zone",
+                         "hemisphere",
+                         "datum_label",
+                         "fix_horizontal_scale",
+                         "fixed_horizontal_scale",
+                         "fix_horizontal_rotation",
+                         "fixed_horizontal_rotation_degrees",
+                         "vertical_model",
+                         "use_project_height",
+                         "project_height_m",
+                         "horizontal_residual_tolerance_m",
+                         "vertical_residual_tolerance_m",
+                         "pairs"};
+    expected.sort();
+    QCOMPARE(keys, expected);
+    QCOMPARE(o.value("hemisphere").toString(), QStringLiteral("N"));
+    QCOMPARE(o.value("vertical_model").toString(), QStringLiteral("inclined_plane"));
+
+    const LocalSiteCalibration b = LocalSiteCalibration::fromJson(o);
+    QCOMPARE(b.name, c.name);
+    QCOMPARE(b.utm_zone, c.utm_zone);
+    QCOMPARE(b.hemisphere, c.hemisphere);
+    QCOMPARE(b.datum_label, c.datum_label);
+    QCOMPARE(b.fix_horizontal_scale, c.fix_horizontal_scale);
+    QCOMPARE(b.fixed_horizontal_scale, c.fixed_horizontal_scale);
+    QCOMPARE(b.fix_horizontal_rotation, c.fix_horizontal_rotation);
+    QCOMPARE(b.fixed_horizontal_rotation_degrees, c.fixed_horizontal_rotation_degrees);
+    QCOMPARE(b.vertical_model, c.vertical_model);
+    QCOMPARE(b.use_project_height, c.use_project_height);
+    QCOMPARE(b.project_height_m, c.project_height_m);
+    QCOMPARE(b.horizontal_residual_tolerance_m, c.horizontal_residual_tolerance_m);
+    QCOMPARE(b.vertical_residual_tolerance_m, c.vertical_residual_tolerance_m);
+    QCOMPARE(b.pairs.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(b.pairs[i].id, c.pairs[i].id);
+        QCOMPARE(b.pairs[i].utm, c.pairs[i].utm);
+        QCOMPARE(b.pairs[i].local, c.pairs[i].local);
+        QCOMPARE(b.pairs[i].has_height, c.pairs[i].has_height);
+        QCOMPARE(b.pairs[i].role, c.pairs[i].role);
+        QCOMPARE(b.pairs[i].effectiveVerticalRole(), c.pairs[i].effectiveVerticalRole());
+    }
 }
 
 void TestLocalSiteCalibration::idTexts_data()
