@@ -26,7 +26,8 @@ namespace {
 constexpr int kQuietSpellMs = 2500;
 constexpr int kMaxMenuDepth = 32;
 
-QString tr(const char* text)
+// Generated texts belong to the "QObject" translation context.
+QString qobjectTr(const char* text)
 {
     return QCoreApplication::translate("QObject", text);
 }
@@ -382,31 +383,35 @@ void CorvantisTooltipFilter::ensureActionToolTip(QMenu* menu, QAction* action)
     spec.title = text;
     spec.shortcut = action->shortcut().toString(QKeySequence::NativeText);
     if (action->menu()) {
-        spec.whatItDoes = tr("Abre un grupo de opciones relacionadas con %1.").arg(text);
+        spec.whatItDoes = qobjectTr("Abre un grupo de opciones relacionadas con %1.").arg(text);
         spec.howToApply =
             menuTitle.isEmpty()
-                ? tr("Pase al submenú para elegir una acción específica.")
-                : tr("Pase al submenú desde %1 y elija la acción que corresponde al trabajo "
-                     "actual.")
+                ? qobjectTr("Pase al submenú para elegir una acción específica.")
+                : qobjectTr("Pase al submenú desde %1 y elija la acción que corresponde al trabajo "
+                            "actual.")
                       .arg(menuTitle);
-        spec.result = tr("Se muestran acciones adicionales sin ejecutar cambios todavía.");
+        spec.result = qobjectTr("Se muestran acciones adicionales sin ejecutar cambios todavía.");
     } else if (action->isEnabled()) {
-        spec.whatItDoes = tr("Ejecuta la opción %1 en el contexto actual.").arg(text);
+        spec.whatItDoes = qobjectTr("Ejecuta la opción %1 en el contexto actual.").arg(text);
         spec.howToApply =
             menuTitle.isEmpty()
-                ? tr("Seleccione esta opción para aplicar la acción al elemento o vista activa.")
-                : tr("Seleccione esta opción desde %1 para aplicarla al elemento o vista activa.")
+                ? qobjectTr(
+                      "Seleccione esta opción para aplicar la acción al elemento o vista activa.")
+                : qobjectTr(
+                      "Seleccione esta opción desde %1 para aplicarla al elemento o vista activa.")
                       .arg(menuTitle);
-        spec.result = tr("Corvantis aplica la acción usando la selección y datos actuales.");
+        spec.result = qobjectTr("Corvantis aplica la acción usando la selección y datos actuales.");
     } else {
-        spec.whatItDoes = tr("Muestra información del contexto actual o una acción que no está "
-                             "disponible ahora.");
-        spec.howToApply = tr("Revise la selección, el modo activo o los datos requeridos antes "
-                             "de intentar usar esta opción.");
-        spec.condition = tr("No disponible en el estado actual.");
+        spec.whatItDoes =
+            qobjectTr("Muestra información del contexto actual o una acción que no está "
+                      "disponible ahora.");
+        spec.howToApply =
+            qobjectTr("Revise la selección, el modo activo o los datos requeridos antes "
+                      "de intentar usar esta opción.");
+        spec.condition = qobjectTr("No disponible en el estado actual.");
     }
     if (!menuTitle.isEmpty()) {
-        spec.note = tr("Menú: %1.").arg(menuTitle);
+        spec.note = qobjectTr("Menú: %1.").arg(menuTitle);
     }
     Ui::setRichToolTip(action, spec);
     action->setProperty("_cxAutoTooltip", true);
@@ -458,18 +463,18 @@ void CorvantisTooltipFilter::ensureButtonToolTip(QWidget* widget)
     Ui::TooltipSpec spec;
     spec.title = caption;
     if (button->isCheckable()) {
-        spec.whatItDoes = tr("Activa o desactiva %1.").arg(caption);
-        spec.howToApply = tr("Haga clic para cambiar el estado del control según el trabajo "
-                             "actual.");
-        spec.result = tr("El estado del control se aplica inmediatamente a la vista o "
-                         "herramienta relacionada.");
+        spec.whatItDoes = qobjectTr("Activa o desactiva %1.").arg(caption);
+        spec.howToApply = qobjectTr("Haga clic para cambiar el estado del control según el trabajo "
+                                    "actual.");
+        spec.result = qobjectTr("El estado del control se aplica inmediatamente a la vista o "
+                                "herramienta relacionada.");
     } else {
-        spec.whatItDoes = tr("Ejecuta la acción %1.").arg(caption);
-        spec.howToApply = tr("Haga clic para aplicar la acción al contexto actual.");
-        spec.result = tr("Corvantis ejecuta la operación asociada al botón.");
+        spec.whatItDoes = qobjectTr("Ejecuta la acción %1.").arg(caption);
+        spec.howToApply = qobjectTr("Haga clic para aplicar la acción al contexto actual.");
+        spec.result = qobjectTr("Corvantis ejecuta la operación asociada al botón.");
     }
     if (!button->isEnabled()) {
-        spec.condition = tr("No disponible en el estado actual.");
+        spec.condition = qobjectTr("No disponible en el estado actual.");
     }
     Ui::setRichToolTip(static_cast<QWidget*>(button), spec);
     button->setProperty("_cxAutoTooltip", true);
