@@ -262,6 +262,8 @@ qsizetype Project::layerPositionByCanonicalName(const QString& canonicalName) co
 
 LayerDef* Project::layerByName(const QString& name)
 {
+    if (capas.isEmpty())
+        return nullptr;
     capas.detach();
     const qsizetype p = layerPositionByCanonicalName(canonicalPhysicalLayerName(name));
     return p < 0 ? nullptr : &capas[p];

@@ -39,6 +39,8 @@ qsizetype findSemanticLayer(const QList<SemanticLayerState>& list, const QString
 
 SemanticLayerState* Project::semanticLayer(const QString& host, const QString& key)
 {
+    if (capas_semanticas.isEmpty())
+        return nullptr;
     capas_semanticas.detach();
     const qsizetype i = findSemanticLayer(capas_semanticas, host, key);
     return i < 0 ? nullptr : &capas_semanticas[i];
