@@ -208,8 +208,10 @@ ExternalMapLayer externalMapLayerFromJson(const QJsonObject& o)
     l.opacity = FileRead::clamp(FileRead::number(o, u"opacity"_s, 1.0), 0.0, 1.0);
     l.draw_order = FileRead::integer(o, u"draw_order"_s, 0);
     l.max_zoom = std::clamp(FileRead::integer(o, u"max_zoom"_s, 20), 1, 22);
+    // Kept as written when it names one of the three qualities; the writer normalises it.
+    const QString quality = FileRead::string(o, u"render_quality"_s, u"balanced"_s);
     l.render_quality =
-        normalizedRenderQuality(FileRead::string(o, u"render_quality"_s, u"balanced"_s));
+        quality.trimmed().toLower() == normalizedRenderQuality(quality) ? quality : u"balanced"_s;
     l.query_enabled = FileRead::boolean(o, u"query_enabled"_s, true);
     l.tint_enabled = FileRead::boolean(o, u"tint_enabled"_s, false);
     const QColor highlight(FileRead::string(o, u"highlight_color"_s));
