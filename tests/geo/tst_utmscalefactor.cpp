@@ -1,4 +1,5 @@
 #include "geo/coordinatesystem.h"
+#include "geo/projectedcrstransformservice.h"
 #include "geo/utmscalefactorcalculator.h"
 
 #include <QtTest>
@@ -20,6 +21,8 @@ private slots:
     void failures();
     void ellipsoidTable_data();
     void ellipsoidTable();
+    void registryDatumsAgreeWithEllipsoidTable_data();
+    void registryDatumsAgreeWithEllipsoidTable();
 };
 
 void TestUtmScaleFactor::centralMeridianAtEquator()
@@ -152,6 +155,59 @@ void TestUtmScaleFactor::ellipsoidTable()
     QCOMPARE(got, name);
     QCOMPARE(e.a, a);
     QVERIFY(err.isEmpty());
+}
+
+void TestUtmScaleFactor::registryDatumsAgreeWithEllipsoidTable_data()
+{
+    // Every key of the datum registry, with the ellipsoid that geodesic measurement and the
+    // scale factor use for it and whether the registry takes it as WGS 84 itself. The datum
+    // label written as the key must normalise to the key, find the registry entry, and the
+    // registry's ellipsoid must be the one measurement uses: otherwise a grid converted with
+    // one ellipsoid would be measured on another.
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("identity");
+    const QString wgs = QStringLiteral("WGS 84");
+    const QString grs80 = QStringLiteral("GRS 1980");
+    const QString intl = QStringLiteral("International 1924");
+    for (const char* k : {"WGS84", "CR05", "POSGAR94"})
+        QTest::newRow(k) << QString::fromLatin1(k) << wgs << true;
+    for (const char* k :
+         {"ITRF2014",    "ITRF2008",        "SIRGAS2000",      "SIRGAS1995",      "SIRGASCON",
+          "MAGNASIRGAS", "MAGNASIRGAS2018", "SIRGASCHILE2021", "SIRGASCHILE2016", "SIRGASCHILE2002",
+          "SIRGASROU98", "SIRGASES20078",   "REGVEN",          "MARGEN",          "POSGAR2007",
+          "POSGAR98",    "NAD83",           "NAD832011",       "ETRS89",          "GRS1980"})
+        QTest::newRow(k) << QString::fromLatin1(k) << grs80 << true;
+    for (const char* k : {"PSAD56", "LACANOA", "BOGOTA1975", "CAMPOINCHAUSPE", "CHUA",
+                          "CORREGOALEGRE", "YACARE", "HITOXVIII1963"})
+        QTest::newRow(k) << QString::fromLatin1(k) << intl << false;
+    QTest::newRow("SAD69") << "SAD69"
+                           << "GRS 1967" << false;
+    QTest::newRow("SAD6996") << "SAD6996"
+                             << "GRS 1967" << false;
+    QTest::newRow("NAD27") << "NAD27"
+                           << "Clarke 1866" << false;
+}
+
+void TestUtmScaleFactor::registryDatumsAgreeWithEllipsoidTable()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+    QFETCH(bool, identity);
+    using Svc = ProjectedCrsTransformService;
+    QCOMPARE(Svc::datumRegistrySize(), 34);
+    CoordSystemParams p;
+    p.datum_label = key;
+    QCOMPARE(p.normalizedDatumId(), key);
+    const DatumDef* def = Svc::findDatum(key);
+    QVERIFY(def);
+    QCOMPARE(def->identity, identity);
+    QCOMPARE(Svc::supportsDatum(p), Svc::DatumSupportLevel::Supported);
+    Ellipsoid e;
+    QString got;
+    QVERIFY(UtmScaleFactorCalculator::ellipsoidForDatum(p, e, got));
+    QCOMPARE(got, name);
+    QCOMPARE(e, def->ellipsoid);
 }
 
 QTEST_GUILESS_MAIN(TestUtmScaleFactor)
