@@ -408,7 +408,8 @@ FrontDetectionContext buildFrontDetectionContext(const QList<Lot>& lots, const Q
         }
     }
 
-    attachStreetTextsToChains(ctx, texts, options);
+    collectStreetTexts(ctx, texts, options);
+    attachStreetTextsToChains(ctx, options);
 
     for (int id : std::as_const(ctx.freeEdgeIds)) {
         EdgeRef& e = ctx.edges[id];

@@ -76,6 +76,19 @@ struct ChainInfo
     QString streetText;
 };
 
+// A street-name text that takes part in the searches, with what every test of it needs.
+struct StreetTextInfo
+{
+    QString text;       // simplified
+    int characters = 0; // of the trimmed text
+    double h = 0.0;     // height used by the searches
+    double w = 0.0;     // width of the text line
+    double reach = 0.0; // largest distance from a side at which it still names it
+    double rotationDeg = 0.0;
+    Vec3 p0; // insertion point
+    Vec3 p1; // middle of the text line
+};
+
 struct FrontDetectionContext
 {
     QSet<int> selectedLots;
@@ -85,6 +98,10 @@ struct FrontDetectionContext
     QHash<int, QList<int>> edgesByLot;
     QList<int> freeEdgeIds;
     QList<ChainInfo> chains;
+    // Visible texts of the street-names layer, in list order.
+    QList<StreetTextInfo> streetTexts;
+    // For each free side, the positions in `streetTexts` of the texts close enough to name it.
+    QHash<int, QList<int>> nearTextsByEdge;
 };
 
 // Union-find with path compression; a union hangs the root of b under the root of a.
@@ -132,9 +149,12 @@ bool isStreetLikeText(const QString& text);
 bool edgeIdsInPath(const QString& startId, const QString& endId, const QStringList& pathIds);
 // The street-like neighbour text the lot records for the side from s to e; empty when none.
 QString neighbourStreetTextForSide(const Lot& lot, const QString& s, const QString& e);
-// Marks chains whose sides have a street text of the street-names layer written beside them.
+// The visible texts of the street-names layer with their sizes, and for each free side the
+// texts near enough to it.
+void collectStreetTexts(FrontDetectionContext& context, const QList<LotFrontStreetText>& texts,
+                        const LotFrontNormalizationOptions& options);
+// Marks chains whose sides have a street text written beside them.
 void attachStreetTextsToChains(FrontDetectionContext& context,
-                               const QList<LotFrontStreetText>& texts,
                                const LotFrontNormalizationOptions& options);
 bool streetProjectionMatchesEdge(const LotFrontStreetProjection& projection, const EdgeRef& edge,
                                  const LotFrontNormalizationOptions& options,

@@ -1,6 +1,7 @@
 // Street evidence of lot sides: neighbour texts, street-name texts and street projection lines.
 #include "model/frontdetectioncontext.h"
 
+#include "model/boxhashgrid.h"
 #include "model/linderopathids.h"
 #include "model/lot.h"
 
@@ -54,30 +55,21 @@ bool isCandidateText(const LotFrontStreetText& t, const LotFrontNormalizationOpt
     return layer.isEmpty() || t.layer.trimmed().compare(layer, Qt::CaseInsensitive) == 0;
 }
 
-bool textMatchesSide(const LotFrontStreetText& t, const EdgeRef& side,
+bool textMatchesSide(const StreetTextInfo& t, const EdgeRef& side,
                      const LotFrontNormalizationOptions& options)
 {
-    const double h = std::max(std::abs(t.height), 0.5);
-    const double w = t.width > 1e-6 ? t.width
-                                    : h * std::max<double>(t.text.trimmed().size(), 1) * 0.6 *
-                                          std::max(t.widthFactor, 0.1);
-    const double reach = options.streetSearchDistance > 1e-6 ? options.streetSearchDistance
-                                                             : std::max({12.0 * h, 20.0, 0.35 * w});
     const double dx = side.end.x - side.start.x;
     const double dy = side.end.y - side.start.y;
     const double d = foldedAngleDifference(t.rotationDeg, directionAngleDeg(dx, dy));
     if (!(d <= options.streetMaxAngleDeg))
         return false;
     const double length = side.length;
-    const double ext = std::max(5.0 * h, 0.75 * length);
+    const double ext = std::max(5.0 * t.h, 0.75 * length);
     const double tMin = -ext / length;
     const double tMax = 1.0 + ext / length;
-    const double r = t.rotationDeg * M_PI / 180.0;
-    const Vec3 p0 = t.position;
-    const Vec3 p1{p0.x + 0.5 * w * std::cos(r), p0.y + 0.5 * w * std::sin(r), p0.z};
     const double inner = std::max(options.tolerance, options.snapDistance);
     const double len2 = dx * dx + dy * dy;
-    for (const Vec3& p : {p0, p1}) {
+    for (const Vec3& p : {t.p0, t.p1}) {
         const double o = (p.x - side.mid.x) * side.normal.x + (p.y - side.mid.y) * side.normal.y;
         if (!(o >= -inner))
             continue;
@@ -88,7 +80,7 @@ bool textMatchesSide(const LotFrontStreetText& t, const EdgeRef& side,
         const double tc = std::clamp(tt, 0.0, 1.0);
         const double dist =
             std::hypot(p.x - (side.start.x + tc * dx), p.y - (side.start.y + tc * dy));
-        if (dist <= reach)
+        if (dist <= t.reach)
             return true;
     }
     return false;
@@ -157,27 +149,71 @@ QString neighbourStreetTextForSide(const Lot& lot, const QString& s, const QStri
     return {};
 }
 
+void collectStreetTexts(FrontDetectionContext& context, const QList<LotFrontStreetText>& texts,
+                        const LotFrontNormalizationOptions& options)
+{
+    QList<BoxHashGrid::Box> boxes;
+    for (const LotFrontStreetText& t : texts) {
+        if (!isCandidateText(t, options))
+            continue;
+        StreetTextInfo info;
+        info.text = t.text.simplified();
+        info.characters = int(t.text.trimmed().size());
+        info.h = std::max(std::abs(t.height), 0.5);
+        info.w = t.width > 1e-6
+                     ? t.width
+                     : info.h * std::max(info.characters, 1) * 0.6 * std::max(t.widthFactor, 0.1);
+        info.reach = options.streetSearchDistance > 1e-6
+                         ? options.streetSearchDistance
+                         : std::max({12.0 * info.h, 20.0, 0.35 * info.w});
+        info.rotationDeg = t.rotationDeg;
+        const double r = t.rotationDeg * M_PI / 180.0;
+        info.p0 = t.position;
+        info.p1 = Vec3{info.p0.x + 0.5 * info.w * std::cos(r),
+                       info.p0.y + 0.5 * info.w * std::sin(r), info.p0.z};
+        // A text names a side only when one of its two points lies within its reach of the
+        // side; a little more is kept so rounding never drops one.
+        const double grow = info.reach * (1.0 + 1e-9) + 1e-9;
+        boxes.append({std::min(info.p0.x, info.p1.x) - grow, std::min(info.p0.y, info.p1.y) - grow,
+                      std::max(info.p0.x, info.p1.x) + grow,
+                      std::max(info.p0.y, info.p1.y) + grow});
+        context.streetTexts.append(info);
+    }
+    if (context.streetTexts.isEmpty())
+        return;
+    const BoxHashGrid grid(boxes);
+    for (int id : std::as_const(context.freeEdgeIds)) {
+        const EdgeRef& e = context.edges[id];
+        const QList<int> near =
+            grid.query({std::min(e.start.x, e.end.x), std::min(e.start.y, e.end.y),
+                        std::max(e.start.x, e.end.x), std::max(e.start.y, e.end.y)});
+        if (!near.isEmpty())
+            context.nearTextsByEdge.insert(id, near);
+    }
+}
+
 void attachStreetTextsToChains(FrontDetectionContext& context,
-                               const QList<LotFrontStreetText>& texts,
                                const LotFrontNormalizationOptions& options)
 {
-    QList<const LotFrontStreetText*> candidates;
-    for (const LotFrontStreetText& t : texts) {
-        if (isCandidateText(t, options))
-            candidates.append(&t);
-    }
-    if (candidates.isEmpty())
+    if (context.streetTexts.isEmpty())
         return;
     for (ChainInfo& chain : context.chains) {
+        // Texts in list order, then sides in chain order; only texts near some side can match.
+        QList<int> candidates;
+        for (int id : std::as_const(chain.edgeIds))
+            candidates.append(context.nearTextsByEdge.value(id));
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         bool matched = false;
-        for (const LotFrontStreetText* t : std::as_const(candidates)) {
+        for (int k : std::as_const(candidates)) {
+            const StreetTextInfo& t = context.streetTexts[k];
             for (int id : std::as_const(chain.edgeIds)) {
                 const EdgeRef& side = context.edges[id];
                 if (side.length < 1e-9)
                     continue;
-                if (textMatchesSide(*t, side, options)) {
+                if (textMatchesSide(t, side, options)) {
                     chain.hasStreetText = true;
-                    chain.streetText = t->text.simplified();
+                    chain.streetText = t.text;
                     matched = true;
                     break;
                 }

@@ -1,5 +1,6 @@
 #include "model/lotfrontnormalizer.h"
 
+#include "model/boxhashgrid.h"
 #include "model/frontdetectioncontext.h"
 #include "model/lot.h"
 #include "model/prediotype.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Corva {
 
@@ -63,17 +65,47 @@ QList<int> scoreWindow(const FrontDetectionContext& ctx, const QList<int>& ids)
     return kept;
 }
 
+// The free P1-P2 sides (fronts) of the analysed lots, in id order, with a grid over them.
+struct FrontIndex
+{
+    QList<int> ids;
+    double longest = 0.0;
+    std::optional<BoxHashGrid> grid;
+};
+
+FrontIndex frontIndex(const FrontDetectionContext& ctx)
+{
+    FrontIndex index;
+    QList<BoxHashGrid::Box> boxes;
+    for (int id : ctx.freeEdgeIds) {
+        const EdgeRef& e = ctx.edges[id];
+        if (!e.isP1P2)
+            continue;
+        index.ids.append(id);
+        index.longest = std::max(index.longest, e.length);
+        boxes.append({std::min(e.start.x, e.end.x), std::min(e.start.y, e.end.y),
+                      std::max(e.start.x, e.end.x), std::max(e.start.y, e.end.y)});
+    }
+    index.grid.emplace(boxes);
+    return index;
+}
+
 // How well a candidate side lines up with the fronts (P1-P2 sides) of neighbouring lots of its
 // block.
-double neighbourFrontAlignment(const FrontDetectionContext& ctx, const EdgeRef& c,
-                               const LotFrontNormalizationOptions& o)
+double neighbourFrontAlignment(const FrontDetectionContext& ctx, const FrontIndex& fronts,
+                               const EdgeRef& c, const LotFrontNormalizationOptions& o)
 {
     const double limit = std::max(o.chainMaxAngleDeg + 15.0, 35.0);
     const double thetaC = sideAngle(c);
+    // A front counts only within max(2 × either length, 25) of the candidate.
+    const double r = std::max({2.0 * c.length, 25.0, 2.0 * fronts.longest}) * (1.0 + 1e-9) + 1e-9;
+    const BoxHashGrid::Box around{
+        std::min(c.start.x, c.end.x) - r, std::min(c.start.y, c.end.y) - r,
+        std::max(c.start.x, c.end.x) + r, std::max(c.start.y, c.end.y) + r};
     double sum = 0.0;
-    for (int id : ctx.freeEdgeIds) {
-        const EdgeRef& other = ctx.edges[id];
-        if (other.lotIndex == c.lotIndex || !other.isP1P2 ||
+    for (int position : fronts.grid->query(around)) {
+        const EdgeRef& other = ctx.edges[fronts.ids[position]];
+        if (other.lotIndex == c.lotIndex ||
             other.blockKey.compare(c.blockKey, Qt::CaseInsensitive) != 0)
             continue;
         const double d = foldedAngleDifference(thetaC, sideAngle(other));
@@ -160,6 +192,7 @@ LotFrontNormalizer::normalize(QList<Lot>& lots, const QList<int>& selected,
         }
     }
 
+    const FrontIndex fronts = frontIndex(ctx);
     for (int index : std::as_const(order)) {
         const auto lotIt = ctx.lots.constFind(index);
         if (lotIt == ctx.lots.constEnd())
@@ -217,7 +250,7 @@ LotFrontNormalizer::normalize(QList<Lot>& lots, const QList<int>& selected,
                 QList<double> sums;
                 double best = 0.0;
                 for (int id : std::as_const(candidates)) {
-                    sums.append(neighbourFrontAlignment(ctx, ctx.edges[id], o));
+                    sums.append(neighbourFrontAlignment(ctx, fronts, ctx.edges[id], o));
                     best = std::max(best, sums.last());
                 }
                 if (best >= 0.6) {

@@ -2,6 +2,7 @@
 #include "model/lotfrontnormalizer.h"
 
 #include "geo/injectedmeasure.h"
+#include "model/boxhashgrid.h"
 #include "model/frontdetectioncontext.h"
 #include "model/lot.h"
 #include "model/prediotype.h"
@@ -141,64 +142,30 @@ void applyStreetToPath(Lot& lot, const QStringList& path, const QString& key,
     lot.linderos.insert(key, lindero);
 }
 
-struct TextCandidate
+double sideAngleDeg(const EdgeRef& side)
 {
-    const LotFrontStreetText* text = nullptr;
-    double h = 0.0;
-    double w = 0.0;
-    double angle = 0.0; // folded difference to the side
-};
-
-QList<TextCandidate> textCandidates(const QList<LotFrontStreetText>& texts,
-                                    const LotFrontNormalizationOptions& o, const EdgeRef& side)
-{
-    QList<TextCandidate> out;
-    const QString layer = o.streetTextLayer.trimmed();
-    const double alpha = directionAngleDeg(side.end.x - side.start.x, side.end.y - side.start.y);
-    for (const LotFrontStreetText& t : texts) {
-        const QString content = t.text.trimmed();
-        if (!t.visible || content.isEmpty())
-            continue;
-        if (!layer.isEmpty() && t.layer.trimmed().compare(layer, Qt::CaseInsensitive) != 0)
-            continue;
-        TextCandidate c;
-        c.text = &t;
-        c.h = std::max(std::abs(t.height), 0.5);
-        c.w = t.width > 1e-6
-                  ? t.width
-                  : c.h * std::max<double>(content.size(), 1) * 0.6 * std::max(t.widthFactor, 0.1);
-        c.angle = foldedAngleDifference(t.rotationDeg, alpha);
-        out.append(c);
-    }
-    return out;
+    return directionAngleDeg(side.end.x - side.start.x, side.end.y - side.start.y);
 }
 
-// The insertion point and the middle of the text line.
-std::array<Vec3, 2> samplePoints(const TextCandidate& c)
-{
-    const double r = c.text->rotationDeg * M_PI / 180.0;
-    const Vec3 p0 = c.text->position;
-    return {p0, Vec3{p0.x + 0.5 * c.w * std::cos(r), p0.y + 0.5 * c.w * std::sin(r), p0.z}};
-}
-
-QString nearTextSearch(const QList<LotFrontStreetText>& texts,
-                       const LotFrontNormalizationOptions& o, const EdgeRef& side)
+// The street-name text nearest the side in front of it, among the texts near enough to it.
+QString nearTextSearch(const FrontDetectionContext& ctx, const LotFrontNormalizationOptions& o,
+                       const EdgeRef& side)
 {
     const double D = side.length;
     const double dx = side.end.x - side.start.x;
     const double dy = side.end.y - side.start.y;
     const double d2 = dx * dx + dy * dy;
-    const TextCandidate* best = nullptr;
+    const double alpha = sideAngleDeg(side);
+    const StreetTextInfo* best = nullptr;
     double bestScore = 0.0;
-    const QList<TextCandidate> candidates = textCandidates(texts, o, side);
-    for (const TextCandidate& c : candidates) {
-        if (!(c.angle <= o.streetMaxAngleDeg))
+    for (int k : ctx.nearTextsByEdge.value(side.edgeId)) {
+        const StreetTextInfo& c = ctx.streetTexts[k];
+        const double angle = foldedAngleDifference(c.rotationDeg, alpha);
+        if (!(angle <= o.streetMaxAngleDeg))
             continue;
         const double T = std::max({10.0 * o.tolerance, 3.0 * o.snapDistance, 0.75 * c.h});
         const double X = std::max(5.0 * c.h, 0.75 * D);
-        const double R = o.streetSearchDistance > 1e-6 ? o.streetSearchDistance
-                                                       : std::max({12.0 * c.h, 20.0, 0.35 * c.w});
-        for (const Vec3& p : samplePoints(c)) {
+        for (const Vec3& p : {c.p0, c.p1}) {
             const double off =
                 (p.x - side.mid.x) * side.normal.x + (p.y - side.mid.y) * side.normal.y;
             if (off < -T)
@@ -208,9 +175,9 @@ QString nearTextSearch(const QList<LotFrontStreetText>& texts,
             const double tc = std::clamp(t, 0.0, 1.0);
             const double dist =
                 std::hypot(p.x - (side.start.x + tc * dx), p.y - (side.start.y + tc * dy));
-            if (!(t >= -X / D && t <= 1.0 + X / D && dist <= R))
+            if (!(t >= -X / D && t <= 1.0 + X / D && dist <= c.reach))
                 continue;
-            double score = dist + 0.3 * c.angle;
+            double score = dist + 0.3 * angle;
             if (off < 0.0)
                 score += 1.5 * std::abs(off);
             if (t < 0.0)
@@ -223,25 +190,28 @@ QString nearTextSearch(const QList<LotFrontStreetText>& texts,
             }
         }
     }
-    return best ? best->text->text.simplified() : QString();
+    return best ? best->text : QString();
 }
 
-QString wideTextSearch(const QList<LotFrontStreetText>& texts,
-                       const LotFrontNormalizationOptions& o, const EdgeRef& side)
+// The last resort: any street-name text roughly along the side and not inside the lot, the
+// nearest across the street first.
+QString wideTextSearch(const FrontDetectionContext& ctx, const LotFrontNormalizationOptions& o,
+                       const EdgeRef& side)
 {
     const double D = side.length;
     const double B = o.streetSearchDistance > 1e-6 ? o.streetSearchDistance : 20.0;
     const double maxAngle = std::max(o.streetMaxAngleDeg + 12.0, 45.0);
-    const TextCandidate* best = nullptr;
+    const double alpha = sideAngleDeg(side);
+    const StreetTextInfo* best = nullptr;
     double bestScore = 0.0;
-    const QList<TextCandidate> candidates = textCandidates(texts, o, side);
-    for (const TextCandidate& c : candidates) {
-        if (!(c.angle <= maxAngle))
+    for (const StreetTextInfo& c : ctx.streetTexts) {
+        const double angle = foldedAngleDifference(c.rotationDeg, alpha);
+        if (!(angle <= maxAngle))
             continue;
         const double T = std::max({10.0 * o.tolerance, 3.0 * o.snapDistance, 0.75 * c.h});
         const double Ra = std::max({3.0 * B, 18.0 * c.h, 0.55 * c.w, 5.0 * D, 35.0});
         const double Rb = std::max({18.0 * B, 8.0 * c.w, 45.0 * D, 260.0});
-        for (const Vec3& p : samplePoints(c)) {
+        for (const Vec3& p : {c.p0, c.p1}) {
             const double vx = p.x - side.mid.x;
             const double vy = p.y - side.mid.y;
             const double off = vx * side.normal.x + vy * side.normal.y;
@@ -251,7 +221,7 @@ QString wideTextSearch(const QList<LotFrontStreetText>& texts,
             const double along = std::abs(vx * side.direction.x + vy * side.direction.y);
             if (!(across <= Ra && along <= Rb))
                 continue;
-            double score = across + 0.018 * along + 0.3 * c.angle;
+            double score = across + 0.018 * along + 0.3 * angle;
             if (off < 0.0)
                 score += 1.5 * std::abs(off);
             if (!best || score < bestScore) {
@@ -260,30 +230,43 @@ QString wideTextSearch(const QList<LotFrontStreetText>& texts,
             }
         }
     }
-    return best ? best->text->text.simplified() : QString();
+    return best ? best->text : QString();
+}
+
+// Midpoints of the free sides, for the search among neighbouring fronts.
+BoxHashGrid freeSideMidpoints(const FrontDetectionContext& ctx)
+{
+    QList<BoxHashGrid::Box> boxes;
+    boxes.reserve(ctx.freeEdgeIds.size());
+    for (int id : ctx.freeEdgeIds) {
+        const Vec3& m = ctx.edges[id].mid;
+        boxes.append({m.x, m.y, m.x, m.y});
+    }
+    return BoxHashGrid(boxes);
 }
 
 // The street of the nearest front of another lot of the same block that faces the same way.
-QString neighbouringFrontSearch(const FrontDetectionContext& ctx,
+QString neighbouringFrontSearch(const FrontDetectionContext& ctx, const BoxHashGrid& mids,
                                 const LotFrontNormalizationOptions& o, const EdgeRef& side)
 {
     const double D = side.length;
-    const double sideAngleDeg =
-        directionAngleDeg(side.end.x - side.start.x, side.end.y - side.start.y);
+    const double alpha = sideAngleDeg(side);
     const double maxAngle = std::max(o.chainMaxAngleDeg + 25.0, 45.0);
     const double maxAcross = std::max({4.0 * D, 25.0, o.streetSearchDistance});
     const double maxAlong = std::max({30.0 * D, 180.0, 8.0 * o.streetSearchDistance});
+    // Both limits hold only inside this square around the side's midpoint.
+    const double r = (maxAcross + maxAlong) * (1.0 + 1e-9) + 1e-9;
     const EdgeRef* best = nullptr;
     double bestScore = 0.0;
-    for (int id : ctx.freeEdgeIds) {
-        const EdgeRef& c = ctx.edges[id];
+    for (int position :
+         mids.query({side.mid.x - r, side.mid.y - r, side.mid.x + r, side.mid.y + r})) {
+        const EdgeRef& c = ctx.edges[ctx.freeEdgeIds[position]];
         if (c.lotIndex == side.lotIndex || !c.chainHasStreetText ||
             c.chainStreetText.trimmed().isEmpty() ||
             c.blockKey.compare(side.blockKey, Qt::CaseInsensitive) != 0 ||
             !(c.normal.x * side.normal.x + c.normal.y * side.normal.y >= 0.5))
             continue;
-        const double angle = foldedAngleDifference(
-            directionAngleDeg(c.end.x - c.start.x, c.end.y - c.start.y), sideAngleDeg);
+        const double angle = foldedAngleDifference(sideAngleDeg(c), alpha);
         if (!(angle <= maxAngle))
             continue;
         const double dx = c.mid.x - side.mid.x;
@@ -423,6 +406,7 @@ LotFrontNormalizer::assignStreetsToNormalizedFronts(QList<Lot>& lots, const QLis
         }
     }
 
+    const BoxHashGrid mids = freeSideMidpoints(ctx);
     for (int index : std::as_const(order)) {
         const auto lotIt = ctx.lots.constFind(index);
         if (lotIt == ctx.lots.constEnd())
@@ -465,15 +449,15 @@ LotFrontNormalizer::assignStreetsToNormalizedFronts(QList<Lot>& lots, const QLis
         if (front.firstCategoryMatch)
             street = front.projectionStreetName.simplified();
         if (street.isEmpty())
-            street = nearTextSearch(streetTexts, o, front);
+            street = nearTextSearch(ctx, o, front);
         if (street.isEmpty() && front.projectionMatch)
             street = front.projectionStreetName.simplified();
         if (street.isEmpty())
             street = front.chainStreetText.simplified();
         if (street.isEmpty())
-            street = neighbouringFrontSearch(ctx, o, front);
+            street = neighbouringFrontSearch(ctx, mids, o, front);
         if (street.isEmpty())
-            street = wideTextSearch(streetTexts, o, front);
+            street = wideTextSearch(ctx, o, front);
         if (street.isEmpty()) {
             stop(QStringLiteral("No se encontró texto de calle compatible en CALLES_COLINDANTES "
                                 "para el frente."));

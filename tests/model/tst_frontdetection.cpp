@@ -1,5 +1,6 @@
 #include "common/frontlotfixture.h"
 
+#include "model/boxhashgrid.h"
 #include "model/frontdetectioncontext.h"
 #include "model/lot.h"
 #include "model/segmentpairgrid.h"
@@ -8,6 +9,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -89,6 +91,7 @@ private slots:
     void projectionMatch();
     void firstCategoryProjectionNamesTheSide();
     void gridFindsEveryNearPair();
+    void boxGridAnswersLikeAScan();
 };
 
 void TestFrontDetection::inversionKeepsFirstVertexAndRetracesArcs()
@@ -599,6 +602,37 @@ void TestFrontDetection::gridFindsEveryNearPair()
                  qPrintable(QStringLiteral("%1-%2").arg(pair.first).arg(pair.second)));
     for (const auto& pair : got)
         QVERIFY(pair.first != 13 && pair.second != 13);
+}
+
+void TestFrontDetection::boxGridAnswersLikeAScan()
+{
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> pos(-50.0, 150.0);
+    std::uniform_real_distribution<double> size(0.0, 8.0);
+    QList<BoxHashGrid::Box> boxes;
+    for (int i = 0; i < 300; ++i) {
+        const double x = pos(rng), y = pos(rng);
+        const double w = (i % 40 == 0) ? 500.0 : size(rng);
+        boxes.append({x, y, x + w, y + (i % 5 == 0 ? 0.0 : size(rng))});
+    }
+    boxes[3] = {0, 0, std::numeric_limits<double>::infinity(), 1};
+    const BoxHashGrid grid(boxes);
+    QList<BoxHashGrid::Box> queries{
+        {-1e9, -1e9, 1e9, 1e9}, {400, 400, 500, 500}, {-500, -500, -400, -400}, {10, 10, 10, 10}};
+    for (int k = 0; k < 200; ++k) {
+        const double x = pos(rng), y = pos(rng), r = size(rng) * 3;
+        queries.append({x - r, y - r, x + r, y + r});
+    }
+    for (const BoxHashGrid::Box& q : queries) {
+        QList<int> expected;
+        for (int i = 0; i < boxes.size(); ++i) {
+            const auto& b = boxes[i];
+            if (i != 3 && b[0] <= q[2] && q[0] <= b[2] && b[1] <= q[3] && q[1] <= b[3])
+                expected.append(i);
+        }
+        QCOMPARE(grid.query(q), expected);
+    }
+    QVERIFY(BoxHashGrid({}).query({0, 0, 1, 1}).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestFrontDetection)

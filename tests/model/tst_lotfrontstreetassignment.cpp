@@ -84,6 +84,8 @@ private slots:
     void rewrittenBoundaryLosesLockAndSubsections();
     void streetSources_data();
     void streetSources();
+    void neighbouringFront_data();
+    void neighbouringFront();
     void sideStreetFromProjection();
     void blankVertexIdWritesSegmentsOnly();
 };
@@ -446,6 +448,33 @@ void TestLotFrontStreetAssignment::streetSources()
     QCOMPARE(r.changes[0].streetText, street);
     QCOMPARE(lots[0].report_data.calle, street);
     QCOMPARE(r.lotsSkipped, street.isEmpty() ? 1 : 0);
+}
+
+void TestLotFrontStreetAssignment::neighbouringFront_data()
+{
+    QTest::addColumn<QString>("firstBlock");
+    QTest::addColumn<QString>("street");
+    // The second lot, 250 m along the street, has no text of its own near it but a slanted one
+    // that only the wide search takes; the front of the first lot of its block names the street
+    // first.
+    QTest::newRow("same block") << "A"
+                                << "Calle Uno";
+    QTest::newRow("other block") << "B"
+                                 << "Calle Lejana";
+}
+
+void TestLotFrontStreetAssignment::neighbouringFront()
+{
+    QFETCH(QString, firstBlock);
+    QFETCH(QString, street);
+    QList<Lot> lots{rect(0, 0, 10, 20, firstBlock), rect(250, 0, 260, 20, "A")};
+    const QList<LotFrontStreetText> texts{streetText("Calle Uno", 0, 30),
+                                          streetText("Calle Lejana", 255, 21, 36)};
+    const LotFrontStreetAssignmentResult r =
+        LotFrontNormalizer::assignStreetsToNormalizedFronts(lots, {1}, texts, {});
+    QCOMPARE(r.changes.size(), 1);
+    QCOMPARE(r.changes[0].streetText, street);
+    QVERIFY(lots[0].report_data.calle.isEmpty());
 }
 
 void TestLotFrontStreetAssignment::sideStreetFromProjection()
