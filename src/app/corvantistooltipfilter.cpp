@@ -41,6 +41,15 @@ CorvantisTooltipFilter::CorvantisTooltipFilter(QObject* parent) : QObject(parent
     connect(&m_menuTipTimer, &QTimer::timeout, this, &CorvantisTooltipFilter::showPendingMenuTip);
     connect(&m_widgetTipTimer, &QTimer::timeout, this,
             &CorvantisTooltipFilter::showPendingWidgetTip);
+    // The card is a top-level widget without parent; it must go while the application object
+    // is still whole, not when the filter dies among the application's children.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            delete m_tipWindow.data();
+            m_tipLabel.clear();
+            m_tipOwner.clear();
+        });
+    }
 }
 
 CorvantisTooltipFilter::~CorvantisTooltipFilter()
