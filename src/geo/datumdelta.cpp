@@ -80,12 +80,12 @@ DatumDelta DatumDelta::fromJson(const QJsonObject& json)
     d.delta_n = dn.toDouble(0.0);
     d.from_datum = normalizeDatumToken(json.value(QStringLiteral("from_datum")).toString());
     d.to_datum = normalizeDatumToken(json.value(QStringLiteral("to_datum")).toString());
-    d.from_label = json.contains(QStringLiteral("from_label"))
-                       ? json.value(QStringLiteral("from_label")).toString()
-                       : datumDisplayLabelForToken(d.from_datum);
-    d.to_label = json.contains(QStringLiteral("to_label"))
-                     ? json.value(QStringLiteral("to_label")).toString()
-                     : datumDisplayLabelForToken(d.to_datum);
+    // A missing label, or one that is not text, is the display label of its token.
+    const QJsonValue fromLabel = json.value(QStringLiteral("from_label"));
+    const QJsonValue toLabel = json.value(QStringLiteral("to_label"));
+    d.from_label =
+        fromLabel.isString() ? fromLabel.toString() : datumDisplayLabelForToken(d.from_datum);
+    d.to_label = toLabel.isString() ? toLabel.toString() : datumDisplayLabelForToken(d.to_datum);
     const QString src = json.value(QStringLiteral("source")).toString().trimmed().toLower();
     if (src == QLatin1String("stored"))
         d.source = DatumDeltaSource::Stored;

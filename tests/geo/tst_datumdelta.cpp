@@ -63,6 +63,8 @@ private slots:
     void deltaJsonRoundTrip();
     void deltaJsonDemotion_data();
     void deltaJsonDemotion();
+    void deltaJsonLabels_data();
+    void deltaJsonLabels();
     void sourceDescriptions();
 };
 
@@ -346,6 +348,34 @@ void TestDatumDelta::deltaJsonDemotion()
         QCOMPARE(d.delta_e, 0.0);
         QCOMPARE(d.delta_n, 0.0);
     }
+}
+
+void TestDatumDelta::deltaJsonLabels_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<QString>("fromLabel");
+    QTest::addColumn<QString>("toLabel");
+    QTest::newRow("missing-labels-from-tokens") << R"({"from_datum":"psad-56","to_datum":"wgs_84"})"
+                                                << "PSAD 56"
+                                                << "WGS 84";
+    QTest::newRow("stored-labels-kept")
+        << R"({"from_datum":"WGS84","to_datum":"PSAD56","from_label":"WGS 84 G2139","to_label":""})"
+        << "WGS 84 G2139"
+        << "";
+    QTest::newRow("labels-of-another-type")
+        << R"({"from_datum":"WGS84","to_datum":"PSAD56","from_label":7,"to_label":null})"
+        << "WGS 84"
+        << "PSAD 56";
+}
+
+void TestDatumDelta::deltaJsonLabels()
+{
+    QFETCH(QString, json);
+    QFETCH(QString, fromLabel);
+    QFETCH(QString, toLabel);
+    const DatumDelta d = DatumDelta::fromJson(QJsonDocument::fromJson(json.toUtf8()).object());
+    QCOMPARE(d.from_label, fromLabel);
+    QCOMPARE(d.to_label, toLabel);
 }
 
 void TestDatumDelta::sourceDescriptions()
