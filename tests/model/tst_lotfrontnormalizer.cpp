@@ -58,6 +58,7 @@ private slots:
     void nothingSelected_data();
     void nothingSelected();
     void ineligibleSelectedLots();
+    void emptySelectionTakesEveryLot();
     void cornerLot_data();
     void cornerLot();
     void lotWithoutFreeSide();
@@ -110,6 +111,20 @@ void TestLotFrontNormalizer::ineligibleSelectedLots()
     QCOMPARE(r.issues[1].lotName, QStringLiteral("Calle 1"));
     QCOMPARE(r.issues[0].lotName, QStringLiteral("Lote 1"));
     QCOMPARE(r.issues[0].manzana, QStringLiteral("A"));
+}
+
+void TestLotFrontNormalizer::emptySelectionTakesEveryLot()
+{
+    // A square lot (its tie between north and west is reported) before a street lot: the street
+    // lot's issue still comes first.
+    QList<Lot> lots{rect(0, 0, 10, 10), rect(0, 20, 100, 30)};
+    lots[1].es_calle = true;
+    const LotFrontNormalizationResult r = LotFrontNormalizer::normalize(lots, {}, {}, {});
+    QCOMPARE(r.lotsAnalyzed, 1);
+    QCOMPARE(r.lotsSkipped, 1);
+    QCOMPARE(messages(r), (QStringList{"1:" + kIneligible, "0:" + kTieBreak}));
+    QCOMPARE(r.changes.size(), 1);
+    QCOMPARE(r.changes[0].lotIndex, 0);
 }
 
 void TestLotFrontNormalizer::cornerLot_data()
