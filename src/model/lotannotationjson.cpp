@@ -2,11 +2,17 @@
 
 #include "model/lot.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QIODevice>
+#include <QHash>
 #include <QJsonArray>
+#include <QPointF>
 #include <QSet>
 #include <QUuid>
 
 #include <cmath>
+#include <optional>
 
 namespace Corva::LotAnnotationEditing {
 
@@ -75,7 +81,47 @@ QString placementKey(const QJsonObject& p)
            p.value(QLatin1String("viewport")).toString();
 }
 
-bool placementReads(const QJsonValue& value, int highestKind, bool hiddenAccepted)
+std::optional<QPointF> readPoint(const QJsonValue& v)
+{
+    if (!isPoint(v))
+        return std::nullopt;
+    const QJsonArray a = v.toArray();
+    return QPointF(a.at(0).toDouble(), a.at(1).toDouble());
+}
+
+bool isScopeString(const QString& s)
+{
+    return s.isEmpty() || isEditIdentifier(s);
+}
+
+// The state a placement is checked against: its vertex ids in ring order.
+struct StateVertices
+{
+    QStringList ids;
+    QHash<QString, int> index;
+};
+
+bool targetContained(int kind, const QString& start, const QString& end, const StateVertices& sv)
+{
+    if (kind >= 2 && kind <= 7)
+        return start == QStringLiteral("central:%1").arg(kind) && end.isEmpty();
+    if (kind == 0 || kind == 8)
+        return sv.index.contains(start) && end.isEmpty();
+    if (kind == 1) {
+        if (!sv.index.contains(start) || !sv.index.contains(end) || start.compare(end) >= 0)
+            return false;
+        const int n = int(sv.ids.size());
+        const int i = sv.index.value(start);
+        const int j = sv.index.value(end);
+        return (i + 1) % n == j || (j + 1) % n == i;
+    }
+    return false;
+}
+
+// Reads one placement object as the strict reader does and applies the validity rule and the
+// containment test of the state.
+bool placementAccepted(const QJsonValue& value, int highestKind, bool hiddenAccepted,
+                       const StateVertices& sv)
 {
     if (!value.isObject())
         return false;
@@ -87,23 +133,33 @@ bool placementReads(const QJsonValue& value, int highestKind, bool hiddenAccepte
         if (!p.value(QLatin1String(k)).isString())
             return false;
     }
-    const QJsonValue kind = p.value(QLatin1String("kind"));
-    if (!kind.isDouble())
+    const QJsonValue kindValue = p.value(QLatin1String("kind"));
+    if (!kindValue.isDouble())
         return false;
-    const double k = kind.toDouble();
+    const double k = kindValue.toDouble();
     if (!(k >= 0.0 && k <= highestKind) || std::floor(k) != k)
         return false;
+    const int kind = int(k);
     const QJsonValue mode = p.value(QLatin1String("mode"));
     if (!mode.isDouble() || (mode.toDouble() != 0.0 && mode.toDouble() != 1.0))
         return false;
-    if (p.contains(QLatin1String("hidden")) &&
-        (!hiddenAccepted || !p.value(QLatin1String("hidden")).isBool()))
+    const bool hasHidden = p.contains(QLatin1String("hidden"));
+    if (hasHidden && (!hiddenAccepted || !p.value(QLatin1String("hidden")).isBool()))
         return false;
-    if (p.contains(QLatin1String("position")) && !isPoint(p.value(QLatin1String("position"))))
+    const bool hasPosition = p.contains(QLatin1String("position"));
+    if (hasPosition && !isPoint(p.value(QLatin1String("position"))))
         return false;
-    if (p.contains(QLatin1String("rotation")) && !p.value(QLatin1String("rotation")).isDouble())
+    const bool hasRotation = p.contains(QLatin1String("rotation"));
+    if (hasRotation && !isFiniteNumber(p.value(QLatin1String("rotation"))))
         return false;
-    if (p.contains(QLatin1String("directrix"))) {
+    const bool hasArc = p.contains(QLatin1String("arc_radius"));
+    if (hasArc && !p.value(QLatin1String("arc_radius")).isDouble())
+        return false;
+    const bool hasLeader = p.contains(QLatin1String("leader"));
+    if (hasLeader && !p.value(QLatin1String("leader")).isBool())
+        return false;
+    const bool hasDirectrix = p.contains(QLatin1String("directrix"));
+    if (hasDirectrix) {
         const QJsonValue d = p.value(QLatin1String("directrix"));
         if (!d.isObject())
             return false;
@@ -111,16 +167,56 @@ bool placementReads(const QJsonValue& value, int highestKind, bool hiddenAccepte
         if (!keysExactly(dir, {"anchor", "elbow", "text", "pinned"}))
             return false;
         if (!dir.value(QLatin1String("anchor")).isString() ||
-            !dir.value(QLatin1String("pinned")).isBool() ||
-            !isPoint(dir.value(QLatin1String("elbow"))) ||
-            !isPoint(dir.value(QLatin1String("text"))))
+            !dir.value(QLatin1String("pinned")).isBool())
+            return false;
+        const auto elbow = readPoint(dir.value(QLatin1String("elbow")));
+        const auto text = readPoint(dir.value(QLatin1String("text")));
+        if (!elbow || !text)
+            return false;
+        // Validity of a directrix: on a side or the callout leader, instead of a position,
+        // anchored at a vertex label, with distinct elbow and text points.
+        if ((kind != 1 && kind != 7) || hasPosition ||
+            !isEditIdentifier(dir.value(QLatin1String("anchor")).toString()) || *elbow == *text)
             return false;
     }
-    if (p.contains(QLatin1String("arc_radius")) && !p.value(QLatin1String("arc_radius")).isDouble())
+
+    // Validity of the placement.
+    const QString start = p.value(QLatin1String("start")).toString();
+    const QString end = p.value(QLatin1String("end")).toString();
+    const QString profile = p.value(QLatin1String("profile")).toString();
+    const QString viewport = p.value(QLatin1String("viewport")).toString();
+    if (!isScopeString(profile) || !isScopeString(viewport) ||
+        (!viewport.isEmpty() && profile.isEmpty()))
         return false;
-    if (p.contains(QLatin1String("leader")) && !p.value(QLatin1String("leader")).isBool())
+    if (!isEditIdentifier(start))
         return false;
-    return true;
+    if (kind == 1) {
+        if (!isEditIdentifier(end) || start.compare(end) >= 0)
+            return false;
+    } else if (!end.isEmpty()) {
+        return false;
+    }
+    const bool hideable = kind == 0 || kind == 1 || kind == 8;
+    if (hasHidden && !hideable)
+        return false;
+    if (hasArc && (kind != 8 || !(p.value(QLatin1String("arc_radius")).toDouble() > 0.0)))
+        return false;
+    if (hasLeader && kind != 8)
+        return false;
+    if (!hasPosition && !hasRotation && !hasHidden && !hasDirectrix && !hasArc && !hasLeader)
+        return false;
+    if (kind == 7 && !hasDirectrix)
+        return false;
+    return targetContained(kind, start, end, sv);
+}
+
+StateVertices stateVertices(const QStringList& ids)
+{
+    StateVertices sv;
+    sv.ids = ids;
+    for (int i = 0; i < int(ids.size()); ++i)
+        sv.index.insert(ids.at(i), i);
+    return sv;
 }
 
 bool isLowerHex64(const QString& s)
@@ -143,7 +239,8 @@ bool sameLotId(const QString& stored, const QString& lotId)
     return !a.isNull() && a == QUuid::fromString(lotId);
 }
 
-bool stateReads(const QJsonObject& state, const QString& lotId, qsizetype ringSize)
+bool stateReads(const QJsonObject& state, const QString& lotId, const QList<Vertex>& ring,
+                QStringList* vertexIds)
 {
     if (!keysExactly(state, {"schema", "lot", "geometry", "vertices", "placements"}))
         return false;
@@ -158,32 +255,59 @@ bool stateReads(const QJsonObject& state, const QString& lotId, qsizetype ringSi
     const QJsonValue placements = state.value(QLatin1String("placements"));
     if (!geometry.isString() || !vertices.isArray() || !placements.isArray())
         return false;
-    if (ringSize == 0 || !isLowerHex64(geometry.toString()))
+    // A state made for another geometry does not fit the ring it is stored with.
+    const QByteArray fingerprint = annotationGeometryFingerprint(ring);
+    if (fingerprint.isEmpty() || !isLowerHex64(geometry.toString()) ||
+        geometry.toString().toLatin1() != fingerprint)
         return false;
     const QJsonArray ids = vertices.toArray();
     const QJsonArray list = placements.toArray();
-    if (ids.size() != ringSize || list.size() > kMaxAnnotationPlacements)
+    if (ids.size() != ring.size() || list.size() > kMaxAnnotationPlacements)
         return false;
+    QStringList idList;
     QSet<QString> seen;
     for (const QJsonValue& v : ids) {
         if (!v.isString() || !isEditIdentifier(v.toString()) || seen.contains(v.toString()))
             return false;
         seen.insert(v.toString());
+        idList.append(v.toString());
     }
+    const StateVertices sv = stateVertices(idList);
     const bool hiddenAccepted = schema.toDouble() == 2.0;
     QSet<QString> targets;
     for (const QJsonValue& v : list) {
-        if (!placementReads(v, 7, hiddenAccepted))
+        if (!placementAccepted(v, 7, hiddenAccepted, sv))
             return false;
         const QString key = placementKey(v.toObject());
         if (targets.contains(key))
             return false;
         targets.insert(key);
     }
+    *vertexIds = idList;
     return true;
 }
 
 } // namespace
+
+QByteArray annotationGeometryFingerprint(const QList<Vertex>& ring)
+{
+    if (ring.size() < 3 || ring.size() > 100000)
+        return {};
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    // Adding +0.0 turns a negative zero into a positive one and leaves every other value.
+    const auto plain = [](double v) { return v + 0.0; };
+    for (const Vertex& v : ring) {
+        if (!std::isfinite(v.pos.x) || !std::isfinite(v.pos.y) || !std::isfinite(v.pos.z) ||
+            !std::isfinite(v.bulge) || v.id.size() > 4096)
+            return {};
+        out << v.id << plain(v.pos.x) << plain(v.pos.y) << plain(v.pos.z) << plain(v.bulge);
+    }
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
 
 EnvelopeCheck checkAnnotationEnvelope(const QJsonObject& envelope, const QString& lotId)
 {
@@ -202,6 +326,8 @@ EnvelopeCheck checkAnnotationEnvelope(const QJsonObject& envelope, const QString
     if (ring.size() > kMaxAnnotationGeometryVertices)
         return r;
     QSet<QUuid> keys;
+    QList<Vertex> vertices;
+    vertices.reserve(ring.size());
     for (const QJsonValue& v : ring) {
         if (!v.isObject())
             return r;
@@ -218,15 +344,24 @@ EnvelopeCheck checkAnnotationEnvelope(const QJsonObject& envelope, const QString
         if (key.isNull() || keys.contains(key))
             return r;
         keys.insert(key);
+        Vertex vertex;
+        vertex.id = vo.value(QLatin1String("id")).toString();
+        vertex.qa_vertex_id = key;
+        vertex.pos =
+            Vec3{vo.value(QLatin1String("x")).toDouble(), vo.value(QLatin1String("y")).toDouble(),
+                 vo.value(QLatin1String("z")).toDouble()};
+        vertex.bulge = vo.value(QLatin1String("bulge")).toDouble();
+        vertices.append(vertex);
     }
-    if (!stateReads(envelope.value(QLatin1String("state")).toObject(), lotId, ring.size()))
+    if (!stateReads(envelope.value(QLatin1String("state")).toObject(), lotId, vertices,
+                    &r.vertexIds))
         return r;
     r.ok = true;
     r.hasDocument = true;
     return r;
 }
 
-bool checkExtendedEnvelope(const QJsonValue& value)
+bool checkExtendedEnvelope(const QJsonValue& value, const QStringList& vertexIds)
 {
     if (!value.isObject())
         return false;
@@ -238,9 +373,11 @@ bool checkExtendedEnvelope(const QJsonValue& value)
     const QJsonArray list = o.value(QLatin1String("placements")).toArray();
     if (list.size() > kMaxAnnotationPlacements)
         return false;
+    const StateVertices sv = stateVertices(vertexIds);
     QSet<QString> targets;
     for (const QJsonValue& v : list) {
-        if (!placementReads(v, 8, true) || v.toObject().value(QLatin1String("kind")).toInt() != 8)
+        if (!placementAccepted(v, 8, true, sv) ||
+            v.toObject().value(QLatin1String("kind")).toInt() != 8)
             return false;
         const QString key = placementKey(v.toObject());
         if (targets.contains(key))
@@ -265,7 +402,7 @@ EnvelopeCheck decodeBoth(const QJsonObject& record, const QString& lotId)
     if (!r.ok)
         return r;
     if (record.contains(kAnglesKey))
-        r.ok = r.hasDocument && checkExtendedEnvelope(record.value(kAnglesKey));
+        r.ok = r.hasDocument && checkExtendedEnvelope(record.value(kAnglesKey), r.vertexIds);
     return r;
 }
 
@@ -337,7 +474,18 @@ bool decodeLotJson(Lot& lot, const QJsonObject& lotRecord)
     }
     if (!lotRecord.contains(kAnglesKey))
         return true;
-    if (!lot.annotation_document || !checkExtendedEnvelope(lotRecord.value(kAnglesKey)))
+    if (!lot.annotation_document)
+        return false;
+    // The angles are checked against the vertex ids of the document now on the lot.
+    const QJsonObject state = lot.annotation_document->json()
+                                  .value(kAnnotationsKey)
+                                  .toObject()
+                                  .value(QLatin1String("state"))
+                                  .toObject();
+    QStringList ids;
+    for (const QJsonValue& v : state.value(QLatin1String("vertices")).toArray())
+        ids.append(v.toString());
+    if (!checkExtendedEnvelope(lotRecord.value(kAnglesKey), ids))
         return false;
     QJsonObject doc = lot.annotation_document->json();
     doc.insert(kAnglesKey, lotRecord.value(kAnglesKey).toObject());

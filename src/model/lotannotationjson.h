@@ -1,8 +1,13 @@
 #pragma once
 
+#include "core/vertex.h"
+
+#include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace Corva {
 class Lot;
@@ -10,18 +15,23 @@ class Lot;
 
 namespace Corva::LotAnnotationEditing {
 
-// Structural checks of the manual annotation data that a lot record carries under
-// "qa_annotations_v1" (the edit state with the ring it was made on) and
-// "qa_annotation_angles_v1" (vertex-angle placements). They answer "would a reader accept
-// this data?" without building the annotation document: envelopes, key sets, types, counts,
-// identifiers and placements are checked exactly as the strict reader checks them. The
-// geometry fingerprint match and the placement containment test need the annotation engine
-// and are left to it.
+// Checks of the manual annotation data that a lot record carries under "qa_annotations_v1"
+// (the edit state with the ring it was made on) and "qa_annotation_angles_v1" (vertex-angle
+// placements). They answer "would the strict reader accept this data whole?" without building
+// the annotation document: envelopes, key sets, types, counts, identifiers, the geometry
+// fingerprint of the stored ring, the validity of every placement and whether its target
+// exists in the state are checked as that reader checks them.
 
 // The most entries a stored ring or placement list may hold; larger arrays are refused before
 // any entry is read.
 inline constexpr int kMaxAnnotationGeometryVertices = 1000000;
 inline constexpr int kMaxAnnotationPlacements = 100000;
+
+// The fingerprint of a ring that a stored state must name: SHA-256 over the vertices' labels
+// and x, y, z, bulge in Qt 6.0 data-stream form (little-endian, negative zero written as
+// zero), as 64 lower-case hexadecimal characters. Empty for fewer than 3 or more than 100,000
+// vertices, a non-finite number or a label longer than 4,096 code units.
+QByteArray annotationGeometryFingerprint(const QList<Vertex>& ring);
 
 // The "qa_annotations_v1" envelope: exactly "schema" (1), "state" (object) and "geometry"
 // (array of exactly-six-key vertex objects with unique non-null "key" UUIDs and finite
@@ -31,12 +41,13 @@ struct EnvelopeCheck
 {
     bool ok = false;
     bool hasDocument = false;
+    QStringList vertexIds; // the state's vertex ids, when a document was accepted
 };
 EnvelopeCheck checkAnnotationEnvelope(const QJsonObject& envelope, const QString& lotId);
 
 // The "qa_annotation_angles_v1" envelope: exactly "schema" (1) and "placements" (array of
-// kind-8 placement objects). Only meaningful when a document is present.
-bool checkExtendedEnvelope(const QJsonValue& value);
+// valid kind-8 placement objects on vertices of the document, one per vertex and scope).
+bool checkExtendedEnvelope(const QJsonValue& value, const QStringList& vertexIds);
 
 // True when the annotation data of a lot record would be accepted whole by the reader:
 // no annotation keys at all, or "qa_annotations_v1" an object, every vertex carrying a

@@ -56,11 +56,13 @@ QJsonObject annotationEnvelope(const Lot& lot, int placements = 0)
                                 {"viewport", ""},
                                 {"mode", 1},
                                 {"position", QJsonArray{1.0, 2.0}}});
-    const QJsonObject state{{"schema", 1},
-                            {"lot", lot.uuid},
-                            {"geometry", QString(64, QLatin1Char('a'))},
-                            {"vertices", ids},
-                            {"placements", list}};
+    const QJsonObject state{
+        {"schema", 1},
+        {"lot", lot.uuid},
+        {"geometry",
+         QString::fromLatin1(LotAnnotationEditing::annotationGeometryFingerprint(lot.vertices))},
+        {"vertices", ids},
+        {"placements", list}};
     return QJsonObject{{"schema", 1}, {"state", state}, {"geometry", geometry}};
 }
 
@@ -95,6 +97,8 @@ private slots:
     void directrixOverrides();
     void roundTripKeepsEverything();
     void annotationDocumentRoundTrip();
+    void geometryFingerprint();
+    void anglesAcceptedWithDocument();
     void annotationDataRefused_data();
     void annotationDataRefused();
 };
@@ -622,6 +626,91 @@ void TestLotRecordJson::annotationDocumentRoundTrip()
     QVERIFY(LotAnnotationEditing::validateLotJson(written));
 }
 
+void TestLotRecordJson::geometryFingerprint()
+{
+    const Lot lot = squareLot();
+    const QByteArray f = LotAnnotationEditing::annotationGeometryFingerprint(lot.vertices);
+    QCOMPARE(f.size(), 64);
+    QCOMPARE(f, f.toLower());
+    // Negative zero is written as zero; identities do not take part.
+    Lot negativeZero = squareLot();
+    negativeZero.vertices[0].pos = Vec3{-0.0, -0.0, -0.0};
+    QCOMPARE(LotAnnotationEditing::annotationGeometryFingerprint(negativeZero.vertices), f);
+    Lot relabelled = squareLot();
+    relabelled.vertices[1].id = QStringLiteral("Q2");
+    QVERIFY(LotAnnotationEditing::annotationGeometryFingerprint(relabelled.vertices) != f);
+    Lot arc = squareLot();
+    arc.vertices[1].bulge = 0.1;
+    QVERIFY(LotAnnotationEditing::annotationGeometryFingerprint(arc.vertices) != f);
+    QVERIFY(LotAnnotationEditing::annotationGeometryFingerprint(arc.vertices.mid(0, 2)).isEmpty());
+    Lot longLabel = squareLot();
+    longLabel.vertices[0].id = QString(4097, QLatin1Char('x'));
+    QVERIFY(LotAnnotationEditing::annotationGeometryFingerprint(longLabel.vertices).isEmpty());
+}
+
+void TestLotRecordJson::anglesAcceptedWithDocument()
+{
+    const Lot lot = squareLot();
+    QJsonObject record = lotRecordToJson(lot);
+    QJsonObject envelope = annotationEnvelope(lot, 1);
+    QJsonObject state = envelope.value("state").toObject();
+    QJsonArray list = state.value("placements").toArray();
+    list.append(QJsonObject{{"kind", 1},
+                            {"start", "P1"},
+                            {"end", "P2"},
+                            {"profile", "perfil"},
+                            {"viewport", "vp"},
+                            {"mode", 0},
+                            {"directrix", QJsonObject{{"anchor", "P1"},
+                                                      {"elbow", QJsonArray{1, 1}},
+                                                      {"text", QJsonArray{2, 2}},
+                                                      {"pinned", true}}}});
+    list.append(QJsonObject{{"kind", 7},
+                            {"start", "central:7"},
+                            {"end", ""},
+                            {"profile", ""},
+                            {"viewport", ""},
+                            {"mode", 1},
+                            {"directrix", QJsonObject{{"anchor", "P4"},
+                                                      {"elbow", QJsonArray{5, 5}},
+                                                      {"text", QJsonArray{6, 6}},
+                                                      {"pinned", false}}}});
+    state.insert("placements", list);
+    envelope.insert("state", state);
+    record.insert("qa_annotations_v1", envelope);
+    const QJsonObject angle{{"kind", 8},         {"start", "P3"},  {"end", ""},
+                            {"profile", ""},     {"viewport", ""}, {"mode", 0},
+                            {"arc_radius", 1.5}, {"leader", true}};
+    record.insert("qa_annotation_angles_v1",
+                  QJsonObject{{"schema", 1}, {"placements", QJsonArray{angle}}});
+    QJsonArray vertices = record.value("vertices").toArray();
+    for (int i = 0; i < vertices.size(); ++i) {
+        QJsonObject v = vertices.at(i).toObject();
+        v.insert("qa_vertex_id", lot.vertices.at(i).qa_vertex_id.toString(QUuid::WithoutBraces));
+        vertices[i] = v;
+    }
+    record.insert("vertices", vertices);
+    QVERIFY(LotAnnotationEditing::validateLotJson(record));
+    const Lot read = lotRecordFromJson(record);
+    QVERIFY(read.annotation_document != nullptr);
+    const QJsonObject written = lotRecordToJson(read);
+    QCOMPARE(written.value("qa_annotation_angles_v1"), record.value("qa_annotation_angles_v1"));
+    QCOMPARE(written.value("qa_annotations_v1"), record.value("qa_annotations_v1"));
+
+    // An angle on a vertex the document does not know is refused; the document stays.
+    QJsonObject unknown = angle;
+    unknown.insert("start", "P9");
+    record.insert("qa_annotation_angles_v1",
+                  QJsonObject{{"schema", 1}, {"placements", QJsonArray{unknown}}});
+    QVERIFY(!LotAnnotationEditing::validateLotJson(record));
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        "[Anotaciones] Ajustes de anotación inválidos; se conserva el cálculo automático");
+    const Lot partly = lotRecordFromJson(record);
+    QVERIFY(partly.annotation_document != nullptr);
+    QVERIFY(!lotRecordToJson(partly).contains("qa_annotation_angles_v1"));
+}
+
 void TestLotRecordJson::annotationDataRefused_data()
 {
     QTest::addColumn<QString>("fault");
@@ -636,6 +725,13 @@ void TestLotRecordJson::annotationDataRefused_data()
     QTest::newRow("placement_kind_eight_in_state") << "kind8";
     QTest::newRow("hidden_with_schema_one") << "hidden_schema1";
     QTest::newRow("state_vertex_count") << "state_count";
+    QTest::newRow("state_for_other_geometry") << "other_geometry";
+    QTest::newRow("side_not_neighbours") << "side_far";
+    QTest::newRow("placement_adjusts_nothing") << "empty_placement";
+    QTest::newRow("callout_leader_without_directrix") << "kind7_plain";
+    QTest::newRow("viewport_without_profile") << "viewport_only";
+    QTest::newRow("arc_radius_on_vertex_label") << "arc_on_kind0";
+    QTest::newRow("central_key_mismatch") << "central_wrong";
 }
 
 void TestLotRecordJson::annotationDataRefused()
@@ -664,6 +760,27 @@ void TestLotRecordJson::annotationDataRefused()
         p0.insert("kind", 8);
     } else if (fault == "hidden_schema1") {
         p0.insert("hidden", true);
+    } else if (fault == "other_geometry") {
+        Lot moved = lot;
+        moved.vertices[2].pos.x += 0.001;
+        state.insert("geometry",
+                     QString::fromLatin1(
+                         LotAnnotationEditing::annotationGeometryFingerprint(moved.vertices)));
+    } else if (fault == "side_far") {
+        p0 = QJsonObject{{"kind", 1},      {"start", "P1"}, {"end", "P3"},     {"profile", ""},
+                         {"viewport", ""}, {"mode", 0},     {"rotation", 10.0}};
+    } else if (fault == "empty_placement") {
+        p0.remove("position");
+    } else if (fault == "kind7_plain") {
+        p0.insert("kind", 7);
+        p0.insert("start", "central:7");
+    } else if (fault == "viewport_only") {
+        p0.insert("viewport", "vp1");
+    } else if (fault == "arc_on_kind0") {
+        p0.insert("arc_radius", 2.0);
+    } else if (fault == "central_wrong") {
+        p0.insert("kind", 3);
+        p0.insert("start", "central:4");
     } else if (fault == "state_count") {
         QJsonArray ids = state.value("vertices").toArray();
         ids.removeLast();
