@@ -54,6 +54,8 @@ private slots:
     void sharedLayerGetsManagedLayer();
     void restoreKeepsManagedLayerInUse_data();
     void restoreKeepsManagedLayerInUse();
+    void restoreWithUnknownOriginalLayer_data();
+    void restoreWithUnknownOriginalLayer();
     void assignMovesMatrixToFront();
     void assignUnknownReferenceChangesNothing();
     void renamePropagatesByPropertyType_data();
@@ -155,6 +157,9 @@ void TstProjectSubdivision::restoreKeepsManagedLayerInUse_data()
     QTest::newRow("baseGeometry") << "line";
     QTest::newRow("surveyPoint") << "survey";
     QTest::newRow("cadText") << "text";
+    QTest::newRow("polyline") << "polyline";
+    QTest::newRow("supportPointCallout") << "callout";
+    QTest::newRow("otherLot") << "lot";
 }
 
 void TstProjectSubdivision::restoreKeepsManagedLayerInUse()
@@ -176,6 +181,16 @@ void TstProjectSubdivision::restoreKeepsManagedLayerInUse()
         SurveyPoint point;
         point.layer = onIt;
         project.puntos_topograficos.append(point);
+    } else if (kind == QLatin1String("polyline")) {
+        PolylineData polyline;
+        polyline.layer = onIt;
+        project.polylines_data.append(polyline);
+    } else if (kind == QLatin1String("callout")) {
+        SupportPointCallout callout;
+        callout.layer = onIt;
+        project.support_point_callouts_data.append(callout);
+    } else if (kind == QLatin1String("lot")) {
+        project.poligonos_data.append(lotOn(onIt, QStringLiteral("Vecino")));
     } else {
         TextData text;
         text.layer = onIt;
@@ -184,6 +199,46 @@ void TstProjectSubdivision::restoreKeepsManagedLayerInUse()
     project.restoreMatrixLotLayer(0);
     QCOMPARE(project.poligonos_data.at(0).nombre_capa, QStringLiteral("Parcelas"));
     QVERIFY(project.layerByName(managed));
+}
+
+void TstProjectSubdivision::restoreWithUnknownOriginalLayer_data()
+{
+    QTest::addColumn<QString>("original");
+    QTest::addColumn<QString>("expectedLayer");
+    // A tracking record that does not name the lot's previous layer leaves the lot where it
+    // is instead of moving it to the default layer; "0" itself is a known layer.
+    QTest::newRow("emptyStays") << ""
+                                << "Lote Matriz - A";
+    QTest::newRow("blanksStay") << "   "
+                                << "Lote Matriz - A";
+    QTest::newRow("defaultLayerNamed") << "0"
+                                       << "0";
+    QTest::newRow("sinCapaNamed") << " sin capa "
+                                  << "0";
+}
+
+void TstProjectSubdivision::restoreWithUnknownOriginalLayer()
+{
+    QFETCH(QString, original);
+    QFETCH(QString, expectedLayer);
+    Project project;
+    project.addLayer(QStringLiteral("Lote Matriz - A"), QColor());
+    Lot lot = lotOn(QStringLiteral("Lote Matriz - A"), QStringLiteral("A"));
+    lot.matrix_original_layer = original;
+    lot.matrix_managed_layer = QStringLiteral("Lote Matriz - A");
+    lot.matrix_layer_auto_created = true;
+    lot.matrix_semantic_visibility_before.insert(QStringLiteral("area_labels"), true);
+    project.poligonos_data.append(lot);
+    project.modified = false;
+
+    project.restoreMatrixLotLayer(0);
+    const Lot& restored = project.poligonos_data.at(0);
+    QCOMPARE(restored.nombre_capa, expectedLayer);
+    QVERIFY(!restored.hasMatrixLayerTracking());
+    QVERIFY(project.modified);
+    // The managed layer goes only when nothing is left on it.
+    QCOMPARE(project.layerByName(QStringLiteral("Lote Matriz - A")) != nullptr,
+             expectedLayer == QLatin1String("Lote Matriz - A"));
 }
 
 void TstProjectSubdivision::assignMovesMatrixToFront()
