@@ -1,11 +1,19 @@
+#include "model/file/basegeometryjson.h"
 #include "model/file/entitysectionsjson.h"
+#include "model/file/layersjson.h"
+#include "model/file/roadcrosssectionjson.h"
+#include "model/file/supportpointcalloutjson.h"
+#include "model/file/surveypointjson.h"
 #include "model/project.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 using namespace Corva;
 
@@ -73,6 +81,8 @@ private slots:
     void projectSurvivesSaveAndOpen();
     void malformedSections_data();
     void malformedSections();
+    void malformedEntityRecords_data();
+    void malformedEntityRecords();
 };
 
 void TestEntitySectionsFile::projectSurvivesSaveAndOpen()
@@ -152,6 +162,112 @@ void TestEntitySectionsFile::malformedSections()
         QCOMPARE(t.a, -1);
     for (const PolylineData& pl : p.polylines_data)
         QVERIFY(pl.id.startsWith("CAD_POLYLINE_"));
+}
+
+void TestEntitySectionsFile::malformedEntityRecords_data()
+{
+    QTest::addColumn<QByteArray>("root");
+    QTest::newRow("baseGeometryWrongTypes") << QByteArray(
+        R"({"lineas_data":[1,null,{"vertices":{}},{"id":7,"vertices":[1,"x",
+            {"pos":"a","id":{},"bulge":"b","pos_pre_conversion":[1]}],
+            "color_rgb":[1e300,"x",true],"attr_names":"x","attr_values":[1],"solid_fill":7,
+            "hatch":[],"leader":3,"name_callout":5,"subtipo":{},"radius":"r",
+            "geometry_type":[],"layer":{}}]})");
+    QTest::newRow("baseGeometryHugeRing") << QByteArray(
+        R"({"lineas_data":[{"source_type":"manual_circle_radius","vertices":[
+            {"pos":[1e308,1e308]},{"pos":[-1e308,1e308]},{"pos":[1e308,-1e308]},
+            {"pos":[-1e308,-1e308]},{"pos":[1e308,0]},{"pos":[0,1e308]},{"pos":[-1e308,0]},
+            {"pos":[0,-1e308]},{"pos":[1e307,1e307]},{"pos":[-1e307,1e307]},
+            {"pos":[1e307,-1e307]},{"pos":[-1e307,-1e307]}]}]})");
+    QTest::newRow("surveyPointsWrongTypes") << QByteArray(
+        R"({"puntos_topograficos":[1,{"uuid":5,"id":[],"pos":[1],"label_slot":1e12,
+            "label_offset":[1e308,"x"],"extra":[1],"_origin":"x","lat":"a","lon":{},
+            "color_hex":5,"color_r":1e300,"color_g":-1e300,"color_b":"x","point_radius":-1e308},
+            {"uuid":"not-a-uuid"},{"uuid":"UUID:"}]})");
+    QTest::newRow("roadsAndCalloutsWrongTypes") << QByteArray(
+        R"({"secciones_viales_data":[1,{"start":[1e308,1e308],"end":[-1e308,-1e308],
+            "code":5,"marker_part_line_ids":{"a":1}}],
+            "support_point_callouts_data":[1,{"point":"x","label_pos":[1],
+            "coord_decimals":1e12,"elev_decimals":-1e12,"text_height":-1e308,
+            "symbol_style":5,"font_family":[],"layer":{}}]})");
+    QTest::newRow("legacySectionsOfWrongType")
+        << QByteArray(R"({"road_cross_sections":"x","puntos_apoyo_data":{"a":{}}})");
+    QTest::newRow("layersWrongTypes") << QByteArray(
+        R"({"capas":[1,{"name":5,"color":7,"linetype_scale":-1e308,"draw_order":1e12,
+            "linetype":[]},{"name":"CURVAS_INDICE","stroke_width":"w","color":"nocolour"}],
+            "capas_semanticas":[1,{"key":"area_labels","color":[],"host_layer":7},
+            {"key":5}]})");
+    QTest::newRow("layerSectionsOfWrongType")
+        << QByteArray(R"({"capas":{"name":"A"},"capas_semanticas":"x"})");
+
+    // Thousands of records that all claim the same identifier, interleaved with records that
+    // already hold the identifiers the repair would make up.
+    QJsonArray lines;
+    QJsonArray points;
+    const QString uuid = QStringLiteral("0b7e2f4c-1d2a-4c3b-9e8f-123456789abc");
+    for (int i = 0; i < 3000; ++i) {
+        lines.append(QJsonObject{
+            {"id", i % 2 ? QStringLiteral("a") : QStringLiteral("cad_base_%1").arg(i + 2)}});
+        points.append(QJsonObject{{"uuid", uuid}});
+    }
+    QTest::newRow("manyRepeatedIds")
+        << QJsonDocument(QJsonObject{{"lineas_data", lines}, {"puntos_topograficos", points}})
+               .toJson(QJsonDocument::Compact);
+}
+
+void TestEntitySectionsFile::malformedEntityRecords()
+{
+    QFETCH(QByteArray, root);
+    const QJsonDocument doc = QJsonDocument::fromJson(root);
+    QVERIFY(doc.isObject());
+    const QJsonObject o = doc.object();
+    Project p;
+    p.clear();
+    readBaseGeometryList(o.value("lineas_data"), p.lineas_data);
+    readSurveyPointList(o.value("puntos_topograficos"), p.puntos_topograficos);
+    readRoadCrossSections(o, p.secciones_viales_data);
+    readSupportPointCallouts(o, p.support_point_callouts_data);
+    readLayerSections(o, p);
+
+    // Every element of an entity array gives one record, with a unique identifier.
+    QCOMPARE(p.lineas_data.size(), o.value("lineas_data").toArray().size());
+    QSet<QString> ids;
+    for (const LineData& l : p.lineas_data) {
+        QVERIFY(!l.id.isEmpty());
+        QVERIFY2(!ids.contains(l.id.toCaseFolded()), qPrintable(l.id));
+        ids.insert(l.id.toCaseFolded());
+        QVERIFY(!l.layer.isEmpty());
+        QVERIFY(l.attr_names.size() == l.attr_values.size());
+    }
+    QCOMPARE(p.puntos_topograficos.size(), o.value("puntos_topograficos").toArray().size());
+    QSet<QString> uuids;
+    for (const SurveyPoint& sp : p.puntos_topograficos) {
+        QCOMPARE(sp.uuid.size(), 36);
+        QVERIFY(!uuids.contains(sp.uuid));
+        uuids.insert(sp.uuid);
+        QVERIFY(sp.label_slot >= -1 && sp.label_slot <= 7);
+        QVERIFY(sp.point_radius >= 0.0);
+        QVERIFY(sp.color_r <= 255 && sp.color_g <= 255 && sp.color_b <= 255);
+    }
+    for (const RoadCrossSectionRecord& r : p.secciones_viales_data) {
+        QVERIFY(!r.code.isEmpty());
+        QVERIFY(std::isfinite(r.width) && r.width >= 0.0);
+        QVERIFY(std::isfinite(r.measured_width) && r.measured_width >= 0.0);
+    }
+    for (const SupportPointCallout& c : p.support_point_callouts_data) {
+        QVERIFY(c.coord_decimals >= 0 && c.coord_decimals <= 8);
+        QVERIFY(c.elev_decimals >= 0 && c.elev_decimals <= 8);
+        QVERIFY(c.text_height >= 0.05);
+        QVERIFY(!c.font_family.isEmpty());
+        QVERIFY(!c.layer.isEmpty());
+    }
+    for (const LayerDef& l : p.capas) {
+        QVERIFY(!l.name.isEmpty());
+        QVERIFY(l.color.isValid());
+        QVERIFY(l.linetype_scale >= 0.05 && l.linetype_scale <= 100.0);
+    }
+    for (const SemanticLayerState& s : p.capas_semanticas)
+        QVERIFY(!s.key.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestEntitySectionsFile)

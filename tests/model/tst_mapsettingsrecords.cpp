@@ -1,4 +1,5 @@
 #include "model/basemapsettings.h"
+#include "model/externalmaplayer.h"
 #include "model/file/projectsectionsjson.h"
 
 #include <QJsonDocument>
@@ -30,6 +31,9 @@ private slots:
     void basemapTint();
     void storedPathResolution_data();
     void storedPathResolution();
+    void externalLayerRepairs_data();
+    void externalLayerRepairs();
+    void externalLayerHighlightDefault();
 };
 
 void TestMapSettingsRecords::basemapProviderAndOpacity_data()
@@ -97,6 +101,59 @@ void TestMapSettingsRecords::storedPathResolution()
     QFETCH(QString, expected);
     QCOMPARE(projectExternalPathFromJson(QStringLiteral("/data/p1/proyecto.cvx"), stored),
              expected);
+}
+
+void TestMapSettingsRecords::externalLayerRepairs_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("maxZoom");
+    QTest::addColumn<QString>("quality");
+    QTest::addColumn<QString>("crs");
+    QTest::addColumn<QString>("version");
+    QTest::newRow("zoomZeroQualityKeptAsWritten")
+        << QByteArray(R"({"max_zoom":0,"render_quality":" High "})") << 1 << " High "
+        << "CRS:84"
+        << "1.3.0";
+    QTest::newRow("zoomAboveRangeUnknownQuality")
+        << QByteArray(R"({"max_zoom":25,"render_quality":"ultra"})") << 22 << "balanced"
+        << "CRS:84"
+        << "1.3.0";
+    QTest::newRow("blankCrsVersionWithBlank")
+        << QByteArray(R"({"wms_crs":"  ","wms_version":" 1.1.1"})") << 20 << "balanced"
+        << "CRS:84"
+        << " 1.1.1";
+    QTest::newRow("wrongTypes")
+        << QByteArray(R"({"max_zoom":"9","render_quality":3,"wms_crs":7,"wms_version":[]})") << 20
+        << "balanced"
+        << "CRS:84"
+        << "1.3.0";
+    QTest::newRow("fractionalZoom")
+        << QByteArray(R"({"max_zoom":9.5,"render_quality":"FAST"})") << 20 << "FAST"
+        << "CRS:84"
+        << "1.3.0";
+}
+
+void TestMapSettingsRecords::externalLayerRepairs()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(int, maxZoom);
+    QFETCH(QString, quality);
+    QFETCH(QString, crs);
+    QFETCH(QString, version);
+    const ExternalMapLayer l = externalMapLayerFromJson(QJsonDocument::fromJson(json).object());
+    QCOMPARE(l.max_zoom, maxZoom);
+    QCOMPARE(l.render_quality, quality);
+    QCOMPARE(l.wms_crs, crs);
+    QCOMPARE(l.wms_version, version);
+}
+
+void TestMapSettingsRecords::externalLayerHighlightDefault()
+{
+    const ExternalMapLayer plain = externalMapLayerFromJson(QJsonObject());
+    QCOMPARE(plain.highlight_color, QColor(0, 190, 255));
+    const ExternalMapLayer bad = externalMapLayerFromJson(
+        QJsonDocument::fromJson(R"({"highlight_color":"nocolour"})").object());
+    QCOMPARE(bad.highlight_color, QColor(0, 190, 255));
 }
 
 QTEST_GUILESS_MAIN(TestMapSettingsRecords)
