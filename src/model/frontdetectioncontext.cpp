@@ -191,11 +191,15 @@ int edgeIndexForLocalEdge(const FrontDetectionContext& context, int lotIndex, in
     const auto it = context.edgesByLot.constFind(lotIndex);
     if (it == context.edgesByLot.constEnd())
         return -1;
-    for (int id : *it) {
-        if (id >= 0 && id < context.edges.size() && context.edges[id].localEdge == localEdge)
-            return id;
-    }
-    return -1;
+    // A lot's sides are listed in ring order, so their local edges ascend: a binary search
+    // finds the same side as a scan, also on rings of many thousand vertices.
+    const QList<int>& ids = *it;
+    const auto found = std::lower_bound(ids.cbegin(), ids.cend(), localEdge, [&](int id, int edge) {
+        return context.edges[id].localEdge < edge;
+    });
+    if (found == ids.cend() || context.edges[*found].localEdge != localEdge)
+        return -1;
+    return *found;
 }
 
 std::pair<int, int> contiguousFrontRunForEdge(const FrontDetectionContext& context,

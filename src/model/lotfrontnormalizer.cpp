@@ -280,21 +280,19 @@ LotFrontNormalizer::normalize(QList<Lot>& lots, const QList<int>& selected,
         });
         if (ties.isEmpty())
             ties = candidates;
-        std::stable_sort(ties.begin(), ties.end(),
-                         [&](int a, int b) { return frontOrderLess(ctx.edges[a], ctx.edges[b]); });
-        const EdgeRef& chosen = ctx.edges[ties.first()];
+        // Only the first side in front order is needed; a scan keeps the earliest of equals.
+        int first = ties.first();
+        for (int id : std::as_const(ties)) {
+            if (frontOrderLess(ctx.edges[id], ctx.edges[first]))
+                first = id;
+        }
+        const EdgeRef& chosen = ctx.edges[first];
         const auto [start, count] = contiguousFrontRunForEdge(ctx, analysis, chosen);
         const int n = int(analysis.vertices.size());
 
         bool review = false;
         if (ties.size() >= 2) {
-            const auto inRun = [&](int local) {
-                for (int j = 0; j < count; ++j) {
-                    if ((start + j) % n == local)
-                        return true;
-                }
-                return false;
-            };
+            const auto inRun = [&](int local) { return (local - start + n) % n < count; };
             const bool outside = std::any_of(ties.cbegin(), ties.cend(), [&](int id) {
                 return !inRun(ctx.edges[id].localEdge);
             });
