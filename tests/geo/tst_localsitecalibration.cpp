@@ -80,8 +80,13 @@ void TestLocalSiteCalibration::defaults()
     QCOMPARE(c.utm_zone, 18);
     QCOMPARE(c.hemisphere, QChar(u'S'));
     QCOMPARE(c.datum_label, QStringLiteral("WGS 84"));
+    QCOMPARE(c.fix_horizontal_scale, false);
     QCOMPARE(c.fixed_horizontal_scale, 1.0);
+    QCOMPARE(c.fix_horizontal_rotation, false);
+    QCOMPARE(c.fixed_horizontal_rotation_degrees, 0.0);
     QCOMPARE(c.vertical_model, Model::None);
+    QCOMPARE(c.use_project_height, false);
+    QCOMPARE(c.project_height_m, 0.0);
     QCOMPARE(c.horizontal_residual_tolerance_m, 0.1);
     QCOMPARE(c.vertical_residual_tolerance_m, 0.1);
     QVERIFY(c.pairs.isEmpty());
