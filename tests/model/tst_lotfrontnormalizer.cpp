@@ -67,6 +67,8 @@ private slots:
     void frontOfThreeSides();
     void firstCategoryBeatsShorterOrdinary();
     void streetTextPicksTheFront();
+    void followsNeighbourFrontInChain_data();
+    void followsNeighbourFrontInChain();
     void alignsWithNeighbourFronts();
     void splitFrontInOneChain();
     void badOptionsAreClamped();
@@ -278,6 +280,32 @@ void TestLotFrontNormalizer::streetTextPicksTheFront()
     const LotFrontNormalizationResult r = LotFrontNormalizer::normalize(lots, {0}, {t}, {});
     QCOMPARE(r.changes[0].frontDirection, QStringLiteral("Oeste"));
     QCOMPARE(r.changes[0].streetText, QStringLiteral("Jr. Ayacucho"));
+}
+
+void TestLotFrontNormalizer::followsNeighbourFrontInChain_data()
+{
+    QTest::addColumn<QString>("neighbourLabels");
+    QTest::addColumn<QString>("direction");
+    // The west neighbour's front (its P1-P2 side) is its south side, which the lot's south side
+    // continues: same chain. Without labels the neighbour has no front and the tie-break picks
+    // north among the three free sides of 10 m.
+    QTest::newRow("neighbour front in the chain") << "P"
+                                                  << "Sur";
+    QTest::newRow("neighbour without front") << "V"
+                                             << "Norte";
+}
+
+void TestLotFrontNormalizer::followsNeighbourFrontInChain()
+{
+    QFETCH(QString, neighbourLabels);
+    QFETCH(QString, direction);
+    QList<Lot> lots{
+        FrontLotFixture::lot({{10, 0}, {0, 0}, {0, 10}, {10, 10}}, "A", neighbourLabels),
+        rect(10, 0, 20, 10)};
+    const LotFrontNormalizationResult r = LotFrontNormalizer::normalize(lots, {1}, {}, {});
+    QCOMPARE(r.changes.size(), 1);
+    QCOMPARE(r.changes[0].frontDirection, direction);
+    QCOMPARE(r.changes[0].frontSideCount, 1);
 }
 
 void TestLotFrontNormalizer::alignsWithNeighbourFronts()
