@@ -28,6 +28,10 @@ void TestCoordSystemParams::defaults()
     const CoordSystemParams p;
     QCOMPARE(p.zone, 18);
     QCOMPARE(p.hemisphere, QChar(u'S'));
+    QCOMPARE(p.datum, Datum::WGS84);
+    QCOMPARE(p.coordinate_mode, QStringLiteral("utm"));
+    QVERIFY(p.datum_label.isEmpty());
+    QVERIFY(p.projected_system_id.isEmpty());
     QCOMPARE(p.epsgCode(), 32718);
     QCOMPARE(p.epsgLabel(), QStringLiteral("EPSG:32718"));
     QCOMPARE(p.projectionFamily(), QStringLiteral("UTM"));
