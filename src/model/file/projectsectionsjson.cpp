@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QUuid>
 
 #include <algorithm>
@@ -37,28 +38,35 @@ QString normalizedRenderQuality(const QString& text)
 QStringList trimmedNonEmptyList(const QJsonValue& v, bool unique)
 {
     QStringList out;
+    QSet<QString> seen;
     const QJsonArray a = v.toArray();
     for (const QJsonValue& e : a) {
         const QString t = e.toString().trimmed();
-        if (t.isEmpty() || (unique && out.contains(t)))
+        if (t.isEmpty() || (unique && seen.contains(t)))
             continue;
+        seen.insert(t);
         out.append(t);
     }
     return out;
 }
 
-// Table lookups: the distinct non-empty to-references of every entry whose from equals ref.
-QStringList targetsOf(const LotReferenceMigration& table, const QString& ref)
+// The distinct non-empty to-references of every table entry, by trimmed from-reference, in
+// table order. Built once per design so that large lot lists stay linear.
+using TargetIndex = QHash<QString, QStringList>;
+
+TargetIndex targetIndex(const LotReferenceMigration& table)
 {
-    QStringList out;
+    TargetIndex index;
+    index.reserve(table.from.size());
     for (qsizetype j = 0; j < table.from.size(); ++j) {
-        if (table.from.at(j).trimmed() != ref)
-            continue;
         const QString t = table.to.at(j).trimmed();
-        if (!t.isEmpty() && !out.contains(t))
-            out.append(t);
+        if (t.isEmpty())
+            continue;
+        QStringList& targets = index[table.from.at(j).trimmed()];
+        if (!targets.contains(t))
+            targets.append(t);
     }
-    return out;
+    return index;
 }
 
 QJsonObject migratedKeys(const QJsonObject& object, const LotReferenceMigration& table)
@@ -83,6 +91,7 @@ QJsonObject migratedKeys(const QJsonObject& object, const LotReferenceMigration&
 
 QJsonArray migratedRefs(const QJsonArray& refs, const LotReferenceMigration& table)
 {
+    const TargetIndex index = targetIndex(table);
     QSet<QString> in;
     for (const QJsonValue& v : refs) {
         const QString t = v.toString().trimmed();
@@ -91,7 +100,7 @@ QJsonArray migratedRefs(const QJsonArray& refs, const LotReferenceMigration& tab
     }
     QSet<QString> out;
     for (const QString& r : std::as_const(in)) {
-        const QStringList targets = targetsOf(table, r);
+        const QStringList targets = index.value(r);
         if (targets.isEmpty())
             out.insert(r);
         for (const QString& t : targets)
@@ -104,6 +113,7 @@ QJsonArray migratedRefs(const QJsonArray& refs, const LotReferenceMigration& tab
 
 QJsonObject migratedContextScales(const QJsonObject& cas, const LotReferenceMigration& table)
 {
+    const TargetIndex index = targetIndex(table);
     QJsonObject out = cas;
     QStringList keys = cas.keys();
     std::sort(keys.begin(), keys.end());
@@ -120,7 +130,7 @@ QJsonObject migratedContextScales(const QJsonObject& cas, const LotReferenceMigr
         const QString ref = k.mid(at + len).trimmed();
         QStringList targets;
         if (!ref.isEmpty()) {
-            targets = targetsOf(table, ref);
+            targets = index.value(ref);
             if (targets.isEmpty())
                 targets = {ref};
         }
@@ -310,10 +320,13 @@ QJsonObject layoutDesignWithoutOrphanLotVariants(const QJsonObject& design,
 {
     QJsonObject d = design;
     if (d.contains("layout_lot_variants"_L1)) {
-        QJsonObject variants = d.value("layout_lot_variants"_L1).toObject();
-        for (const QString& k : variants.keys()) {
-            if (!valid.contains(k))
-                variants.remove(k);
+        // Rebuilt in key order rather than removed from: removals one by one would be
+        // quadratic in the number of variants.
+        const QJsonObject all = d.value("layout_lot_variants"_L1).toObject();
+        QJsonObject variants;
+        for (auto it = all.begin(); it != all.end(); ++it) {
+            if (valid.contains(it.key()))
+                variants.insert(it.key(), it.value());
         }
         if (variants.isEmpty())
             d.remove("layout_lot_variants"_L1);
