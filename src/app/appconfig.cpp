@@ -534,14 +534,20 @@ QJsonObject AppConfig::localJson() const
 
 void AppConfig::loadLocal()
 {
-    const QString primary = localConfigFilePath();
+    loadLocalForProgramDir(QCoreApplication::applicationDirPath());
+}
+
+void AppConfig::loadLocalForProgramDir(const QString& programDir)
+{
+    const QString override = configDirectoryOverride();
+    const QString primary = override.isEmpty() ? localConfigPathForExecutableDir(programDir)
+                                               : override + QLatin1Char('/') + kLocalFileName;
     ConfigFileRead read = readConfigFile(primary);
     if (!read.opened) {
-        if (!configDirectoryOverride().isEmpty()) {
+        if (!override.isEmpty()) {
             return;
         }
-        const QString legacy =
-            legacyLocalConfigPathForExecutableDir(QCoreApplication::applicationDirPath());
+        const QString legacy = legacyLocalConfigPathForExecutableDir(programDir);
         if (QDir::cleanPath(legacy) == QDir::cleanPath(primary)) {
             return;
         }

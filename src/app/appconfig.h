@@ -91,6 +91,8 @@ public:
     // without keys, so it is never silently overwritten by the next save.
     void loadGlobal();
     void loadLocal();
+    // loadLocal for a program living in `programDir` (its legacy local file sits there).
+    void loadLocalForProgramDir(const QString& programDir);
     // Write through a temporary file in the same folder and a rename, so a failed save
     // leaves the previous file whole. On failure they return false and give the reason in
     // Spanish through `error` (when given).

@@ -58,6 +58,7 @@ private slots:
     void overrideFolderIsTrimmedAndCleaned();
     void localFileOutsideBundleIsPerUser();
     void localFileInsideBundleSitsWithGlobal();
+    void legacyLocalFileIsReadThenLeftAlone();
 
     void coordSystemReading_data();
     void coordSystemReading();
@@ -262,6 +263,33 @@ void TestAppConfig::localFileInsideBundleSitsWithGlobal()
     QCOMPARE(AppConfig::localConfigPathForExecutableDir(
                  QStringLiteral("/Applications/Corvantis Pro.app/Contents/MacOS/")),
              QDir::homePath() + "/.corvantis_pro/corvantis_config.json");
+}
+
+void TestAppConfig::legacyLocalFileIsReadThenLeftAlone()
+{
+    qunsetenv("CORVANTIS_CONFIG_DIR");
+    const QString programDir = m_dir->filePath(QStringLiteral("opt/prog/bin"));
+    const QString legacy = AppConfig::legacyLocalConfigPathForExecutableDir(programDir);
+    const QByteArray legacyBytes = R"({"memoria_descriptiva_modo":"Detallado"})";
+    writeFile(legacy, legacyBytes);
+    auto config = makeConfig();
+    config->loadLocalForProgramDir(programDir);
+    QCOMPARE(config->memoriaMode, QStringLiteral("Detallado"));
+
+    // Saving writes the per-user file; the legacy one stays byte for byte.
+    const QString perUser = AppConfig::localConfigPathForExecutableDir(programDir);
+    QVERIFY(perUser != legacy);
+    config->memoriaMode = QStringLiteral("Tradicional Subtramos");
+    QVERIFY(config->saveLocal());
+    QVERIFY(QFileInfo::exists(perUser));
+    QFile f(legacy);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), legacyBytes);
+
+    // Once the per-user file exists it wins over the legacy place.
+    auto again = makeConfig();
+    again->loadLocalForProgramDir(programDir);
+    QCOMPARE(again->memoriaMode, QStringLiteral("Tradicional Subtramos"));
 }
 
 void TestAppConfig::coordSystemReading_data()
