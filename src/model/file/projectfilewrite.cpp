@@ -171,6 +171,17 @@ bool writeThroughTemporary(const QString& path, const QByteArray& bytes, Verify 
                      .arg(QDir::toNativeSeparators(folder), errnoText(tmp.error()));
         return false;
     }
+    // Permissions first, so that the sync below covers them too.
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    struct stat st;
+    const mode_t mode = permissionBits >= 0                    ? mode_t(permissionBits & 07777)
+                        : ::stat(target.constData(), &st) == 0 ? mode_t(st.st_mode & 07777)
+                                                               : defaultNewFileMode();
+    if (::fchmod(tmp.fd(), mode) != 0) {
+        *error = QStringLiteral("No se pudieron fijar los permisos del archivo: %1.")
+                     .arg(errnoText(errno));
+        return false;
+    }
     if (!writeAll(tmp.fd(), bytes) || ::fsync(tmp.fd()) != 0) {
         *error =
             QStringLiteral("No se pudo escribir el archivo temporal: %1.").arg(errnoText(errno));
@@ -188,16 +199,6 @@ bool writeThroughTemporary(const QString& path, const QByteArray& bytes, Verify 
                          .arg(check.message);
             return false;
         }
-    }
-    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    struct stat st;
-    const mode_t mode = permissionBits >= 0                    ? mode_t(permissionBits & 07777)
-                        : ::stat(target.constData(), &st) == 0 ? mode_t(st.st_mode & 07777)
-                                                               : defaultNewFileMode();
-    if (::fchmod(tmp.fd(), mode) != 0) {
-        *error = QStringLiteral("No se pudieron fijar los permisos del archivo: %1.")
-                     .arg(errnoText(errno));
-        return false;
     }
     if (!tmp.close()) {
         *error = QStringLiteral("No se pudo cerrar el archivo temporal: %1.").arg(errnoText(errno));
