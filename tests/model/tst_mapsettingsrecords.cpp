@@ -1,9 +1,12 @@
 #include "model/basemapsettings.h"
 #include "model/externalmaplayer.h"
 #include "model/file/projectsectionsjson.h"
+#include "model/file/restorableproject.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Corva;
@@ -34,6 +37,8 @@ private slots:
     void externalLayerRepairs_data();
     void externalLayerRepairs();
     void externalLayerHighlightDefault();
+    void restorableFile_data();
+    void restorableFile();
 };
 
 void TestMapSettingsRecords::basemapProviderAndOpacity_data()
@@ -154,6 +159,41 @@ void TestMapSettingsRecords::externalLayerHighlightDefault()
     const ExternalMapLayer bad = externalMapLayerFromJson(
         QJsonDocument::fromJson(R"({"highlight_color":"nocolour"})").object());
     QCOMPARE(bad.highlight_color, QColor(0, 190, 255));
+}
+
+void TestMapSettingsRecords::restorableFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<bool>("restorable");
+    QTest::newRow("missingFile") << QByteArray() << false << false;
+    QTest::newRow("jsonWithoutProjectKeys")
+        << QByteArray(R"({"nombre":"x","otros":[1]})") << true << false;
+    QTest::newRow("truncatedJson") << QByteArray(R"({"lineas_data":[)") << true << false;
+    QTest::newRow("arrayRoot") << QByteArray(R"([{"lineas_data":[]}])") << true << false;
+    QTest::newRow("project") << QByteArray(R"({"lineas_data":[],"version_guardado":"1.10"})")
+                             << true << true;
+}
+
+void TestMapSettingsRecords::restorableFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, write);
+    QFETCH(bool, restorable);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("proyecto.cvx"));
+    if (write) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(content), content.size());
+    }
+    const QJsonObject root = readRestorableProjectFile(path);
+    QCOMPARE(!root.isEmpty(), restorable);
+    if (restorable)
+        QVERIFY(root.value(QStringLiteral("lineas_data")).isArray());
+    // A folder in place of the file is no project either.
+    QVERIFY(readRestorableProjectFile(dir.path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestMapSettingsRecords)
