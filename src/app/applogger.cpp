@@ -150,6 +150,12 @@ bool rotateLogIfLarge(const QString& logPath)
 
 void installAppLogging()
 {
+    // A second installation would chain the handler to itself and deadlock on the mutex.
+    static bool installed = false;
+    if (installed) {
+        return;
+    }
+    installed = true;
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (dataDir.isEmpty()) {
         return;

@@ -21,6 +21,7 @@ static int runChild(const QByteArray& mode, int argc, char** argv)
     Corva::installAppLogging();
     Corva::installCrashHandler();
     if (mode == "warn") {
+        Corva::installAppLogging(); // a repeated call changes nothing
         qWarning("Fin");
         std::printf("PATH=%s\n", qPrintable(Corva::appLogFilePath()));
         return 0;
