@@ -210,17 +210,19 @@ void TestAppLogger::uncaughtExceptionWritesBothBanners()
 
 void TestAppLogger::readOnlyDataLocationRunsWithoutLog()
 {
-    if (::geteuid() == 0) {
-        QSKIP("root ignores folder permissions");
-    }
+    // A plain file where the data folder should be: nothing can be created below it, for
+    // any user (root ignores folder permissions).
     QTemporaryDir dir;
-    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    const ChildResult r = startChild("warn", dir.path());
-    QFile::setPermissions(dir.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString blocker = dir.filePath(QStringLiteral("datos"));
+    {
+        QFile f(blocker);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    const ChildResult r = startChild("warn", blocker);
     QCOMPARE(r.code, 0);
     QVERIFY(r.out.contains("PATH=\n"));
-    QVERIFY(!QFileInfo::exists(logPathIn(dir.path())));
+    QVERIFY(!QFileInfo::exists(logPathIn(blocker)));
     QVERIFY(r.err.contains("Fin"));
 }
 
