@@ -13,6 +13,9 @@ struct WorldShiftResult
     QList<int> lotsWithUnmovedPlacements;
     // False when the urban-layout session holds geometry that was not moved.
     bool lotizacionSessionMoved = true;
+    // True when the offset was not a pair of finite numbers: nothing was moved, since such an
+    // offset would destroy every coordinate of the project.
+    bool offsetRejected = false;
 };
 
 } // namespace Corva

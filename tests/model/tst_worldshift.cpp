@@ -6,6 +6,9 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
+
 #include <memory>
 
 using namespace Corva;
@@ -108,6 +111,8 @@ private slots:
     void lotizacionSessionReported();
     void annotationTransformRefusals_data();
     void annotationTransformRefusals();
+    void nonFiniteOffsetMovesNothing_data();
+    void nonFiniteOffsetMovesNothing();
 };
 
 void TestWorldShift::movesVectorGeometry()
@@ -235,6 +240,39 @@ void TestWorldShift::annotationTransformRefusals()
         v.pos.x += 5;
     QCOMPARE(LotAnnotationEditing::transform(lot, ring, transform), accepted);
     QCOMPARE(lot.vertices[0].pos.x, accepted ? 5.0 : 0.0);
+}
+
+void TestWorldShift::nonFiniteOffsetMovesNothing_data()
+{
+    QTest::addColumn<double>("dx");
+    QTest::addColumn<double>("dy");
+    QTest::newRow("nanEast") << std::nan("") << 1.0;
+    QTest::newRow("infiniteNorth") << 1.0 << std::numeric_limits<double>::infinity();
+    QTest::newRow("bothNonFinite") << -std::numeric_limits<double>::infinity() << std::nan("");
+}
+
+void TestWorldShift::nonFiniteOffsetMovesNothing()
+{
+    QFETCH(double, dx);
+    QFETCH(double, dy);
+    Project p = sampleProject();
+    const Project before = p;
+    const WorldShiftResult r = p.shiftAllWorldGeometry(dx, dy);
+    QVERIFY(r.offsetRejected);
+    QCOMPARE(p.poligonos_data[0].vertices[2].pos, before.poligonos_data[0].vertices[2].pos);
+    QCOMPARE(p.poligonos_data[0].directrix_overrides.value("P1").elbow,
+             before.poligonos_data[0].directrix_overrides.value("P1").elbow);
+    QCOMPARE(p.puntos_topograficos[0].pos, before.puntos_topograficos[0].pos);
+    QCOMPARE(p.lineas_data[1].leader, before.lineas_data[1].leader);
+    QCOMPARE(p.lineas_data[1].vertices[1].pos, before.lineas_data[1].vertices[1].pos);
+    QCOMPARE(p.cotas_data[1].text_position, before.cotas_data[1].text_position);
+    QCOMPARE(p.terrain_workflow_settings.contour_label_guide,
+             before.terrain_workflow_settings.contour_label_guide);
+    QCOMPARE(p.layout_designs[0].data, before.layout_designs[0].data);
+
+    // A finite offset is still applied and not reported.
+    QVERIFY(!p.shiftAllWorldGeometry(1, 2).offsetRejected);
+    QCOMPARE(p.puntos_topograficos[0].pos.x, before.puntos_topograficos[0].pos.x + 1);
 }
 
 QTEST_GUILESS_MAIN(TestWorldShift)

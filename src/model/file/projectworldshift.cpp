@@ -11,6 +11,8 @@
 
 #include <QTransform>
 
+#include <cmath>
+
 namespace Corva {
 
 namespace {
@@ -32,6 +34,10 @@ void shiftPoints(QList<QPointF>& points, double dx, double dy)
 WorldShiftResult Project::shiftAllWorldGeometry(double dx, double dy)
 {
     WorldShiftResult result;
+    if (!std::isfinite(dx) || !std::isfinite(dy)) {
+        result.offsetRejected = true;
+        return result;
+    }
     const QTransform translation = QTransform::fromTranslate(dx, dy);
     const QPointF offset(dx, dy);
 
