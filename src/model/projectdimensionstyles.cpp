@@ -1,10 +1,10 @@
-// Dimension styles of the project: the two built-in styles, normalisation and repair of the
+// Dimension styles of the project: seeding and repair of the
 // style list, applying a style to a dimension, its overrides and the propagation of an edited
 // style into the dimensions that follow it.
 
 #include "model/project.h"
 
-#include "model/dimensionnormalize.h"
+#include "model/dimensionstyledefaults.h"
 #include "model/layername.h"
 
 #include <QCoreApplication>
@@ -17,60 +17,6 @@
 namespace Corva {
 
 namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Corva::Project", text);
-}
-
-DimensionStyleData makeDefaultDimensionStyle(bool textOnly)
-{
-    DimensionStyleData s;
-    s.id = textOnly ? QStringLiteral("dim_text_only_default") : QStringLiteral("dim_line_default");
-    s.name = textOnly ? tr("Solo texto") : tr("Cota con lineas");
-    s.text_only = textOnly;
-    s.suppress_extension_line_1 = textOnly;
-    s.suppress_extension_line_2 = textOnly;
-    s.suppress_dimension_line_1 = textOnly;
-    s.suppress_dimension_line_2 = textOnly;
-    return s;
-}
-
-// A finite value at least `low`; a non-finite one becomes `fallback`.
-double finiteAtLeast(double v, double low, double fallback)
-{
-    return std::isfinite(v) ? std::max(v, low) : fallback;
-}
-
-void normalizeDimensionStyle(DimensionStyleData& s, qsizetype position)
-{
-    s.id = s.id.trimmed();
-    if (s.id.isEmpty())
-        s.id = QStringLiteral("dim_style_%1").arg(position + 1);
-    s.name = s.name.trimmed();
-    if (s.name.isEmpty())
-        s.name = tr("Estilo cota %1").arg(position + 1);
-    s.text_height = finiteAtLeast(s.text_height, 0.001, 2.5);
-    s.text_offset = finiteAtLeast(s.text_offset, 0.0, 0.625);
-    normalizeDimensionLinesArrows(s.lines_arrows);
-    normalizeDimensionTextUnits(s.text_units);
-    if (!(std::isfinite(s.overall_scale) && s.overall_scale > 0.0))
-        s.overall_scale = 1.0;
-    s.extension_offset = finiteAtLeast(s.extension_offset, 0.0, 0.625);
-    s.extension_extend = finiteAtLeast(s.extension_extend, 0.0, 1.25);
-    if (s.layer.isEmpty())
-        s.layer = QStringLiteral("COTAS");
-    s.layer = canonicalPhysicalLayerName(s.layer);
-    const QColor color(s.color_hex.trimmed());
-    s.color_hex =
-        color.isValid() ? color.name(QColor::HexRgb).toUpper() : QStringLiteral("#000000");
-    if (s.text_only) {
-        s.suppress_extension_line_1 = true;
-        s.suppress_extension_line_2 = true;
-        s.suppress_dimension_line_1 = true;
-        s.suppress_dimension_line_2 = true;
-    }
-}
 
 bool numbersEqual(double a, double b)
 {
@@ -110,7 +56,7 @@ void Project::ensureDefaultDimensionStyles()
     QHash<QString, qsizetype> nextCounter;
     for (qsizetype i = 0; i < cotas_styles.size(); ++i) {
         DimensionStyleData& style = cotas_styles[i];
-        normalizeDimensionStyle(style, i);
+        normalizeDimensionStyle(style, static_cast<int>(i));
         const QString base = style.id;
         const QString baseKey = base.toLower();
         QString candidate = base;

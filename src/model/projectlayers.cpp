@@ -5,6 +5,7 @@
 #include "model/project.h"
 
 #include "model/layername.h"
+#include "model/layerregistrydefaults.h"
 
 #include <QHash>
 #include <QReadLocker>
@@ -39,30 +40,6 @@ bool sameCanonical(const QString& layerText, const QString& canonical)
 bool isOpaqueWhite(const QColor& c)
 {
     return c.isValid() && c.rgba() == qRgba(255, 255, 255, 255);
-}
-
-QColor defaultLayerRegistryColor(const QString& name, const QColor& fallback)
-{
-    if (isContourIndexName(name))
-        return QColor(0xFF, 0xEB, 0x3B);
-    if (isContourNormalName(name))
-        return QColor(0x4C, 0xAF, 0x50);
-    return fallback;
-}
-
-void seedContourLayerStyle(LayerDef& layer)
-{
-    if (isContourIndexName(layer.name)) {
-        if (!layer.color.isValid())
-            layer.color = QColor(0xFF, 0xEB, 0x3B);
-        if (layer.stroke_width <= 0.01)
-            layer.stroke_width = 0.4;
-    } else if (isContourNormalName(layer.name)) {
-        if (!layer.color.isValid())
-            layer.color = QColor(0x4C, 0xAF, 0x50);
-        if (layer.stroke_width <= 0.01)
-            layer.stroke_width = 0.15;
-    }
 }
 
 // Steps 2 to 5 of adding a layer: the new record, its colour, contour seeding and the
@@ -102,10 +79,14 @@ double clampedLinetypeScale(double scale)
     return std::clamp(scale, 0.05, 100.0);
 }
 
-// Applies a layer's visibility to the contour flags when it is one of the contour layers.
-void applyContourVisibility(ProjectDocument& doc, const QString& canonical, bool visible)
+// Applies a layer's visibility to the contour flags when it is one of the contour layers;
+// true when a flag changed.
+bool applyContourVisibility(ProjectDocument& doc, const QString& canonical, bool visible)
 {
     TerrainContourSet& set = doc.terrain_contours;
+    const bool major = set.major_visible;
+    const bool minor = set.minor_visible;
+    const bool any = set.is_visible;
     if (isContourIndexName(canonical)) {
         set.major_visible = visible;
         set.is_visible = visible || set.minor_visible;
@@ -113,6 +94,29 @@ void applyContourVisibility(ProjectDocument& doc, const QString& canonical, bool
         set.minor_visible = visible;
         set.is_visible = visible || set.major_visible;
     }
+    return set.major_visible != major || set.minor_visible != minor || set.is_visible != any;
+}
+
+// Stores `value` in `target`; true when that changed it.
+template <typename T>
+bool assignChanged(T& target, const T& value)
+{
+    if (target == value)
+        return false;
+    target = value;
+    return true;
+}
+
+// Whether renaming the semantic host `from` to `to` would move any sub-layer.
+bool semanticHostWouldMove(const QList<SemanticLayerState>& list, const QString& from,
+                           const QString& to)
+{
+    const QString fromHost = normalizedSemanticHostLayerName(from);
+    if (fromHost.compare(normalizedSemanticHostLayerName(to), Qt::CaseInsensitive) == 0)
+        return false;
+    return std::any_of(list.cbegin(), list.cend(), [&](const SemanticLayerState& s) {
+        return s.host_layer.compare(fromHost, Qt::CaseInsensitive) == 0;
+    });
 }
 
 // Calls fn(layerText) for each entity layer field that removing or renaming a layer rewrites:
@@ -355,14 +359,22 @@ void Project::removeLayer(const QString& name, const QString& targetName)
     const QString removed = canonicalPhysicalLayerName(name);
     const QString target = canonicalPhysicalLayerName(
         targetName.trimmed().isEmpty() ? QStringLiteral("0") : targetName);
+    bool changed = false;
     forEachMovableLayerField(*this, [&](QString& layerText) {
         if (sameCanonical(layerText, removed))
-            layerText = target;
+            changed = assignChanged(layerText, target) || changed;
     });
     const qsizetype p = layerPositionByCanonicalName(removed);
-    if (p >= 0)
+    if (p >= 0) {
         capas.removeAt(p);
+        changed = true;
+    }
+    const qsizetype semanticBefore = capas_semanticas.size();
     removeSemanticLayersForHost(removed);
+    changed = changed || capas_semanticas.size() != semanticBefore;
+    // A name that no layer, entity or sub-layer bears leaves the project as it was.
+    if (!changed)
+        return;
     addLayer(target, QColor());
     markChanged();
 }
@@ -373,14 +385,19 @@ void Project::renameLayer(const QString& oldName, const QString& newName)
         return;
     const QString oldCanonical = canonicalPhysicalLayerName(oldName);
     const QString newCanonical = canonicalPhysicalLayerName(newName);
+    bool changed = false;
     if (LayerDef* layer = layerByName(oldCanonical))
-        layer->name = newCanonical;
+        changed = assignChanged(layer->name, newCanonical);
     forEachMovableLayerField(*this, [&](QString& layerText) {
         if (sameCanonical(layerText, oldCanonical))
-            layerText = newCanonical;
+            changed = assignChanged(layerText, newCanonical) || changed;
     });
-    renameSemanticLayerHost(oldCanonical, newCanonical);
-    markChanged();
+    if (semanticHostWouldMove(capas_semanticas, oldCanonical, newCanonical)) {
+        renameSemanticLayerHost(oldCanonical, newCanonical);
+        changed = true;
+    }
+    if (changed)
+        markChanged();
 }
 
 void Project::setLayerVisible(const QString& name, bool visible)
@@ -388,14 +405,17 @@ void Project::setLayerVisible(const QString& name, bool visible)
     LayerDef* layer = layerByName(name);
     if (!layer)
         return;
-    layer->visible = visible;
+    bool changed = assignChanged(layer->visible, visible);
     const QString canonical = canonicalPhysicalLayerName(name);
-    applyContourVisibility(*this, canonical, visible);
+    changed = applyContourVisibility(*this, canonical, visible) || changed;
     forEachVisibilityEntity(*this, [&](const QString& layerText, bool& isVisible) {
-        if (sameCanonical(layerText, canonical))
+        if (isVisible != visible && sameCanonical(layerText, canonical)) {
             isVisible = visible;
+            changed = true;
+        }
     });
-    markChanged();
+    if (changed)
+        markChanged();
 }
 
 void Project::hideLayers(const QStringList& names)
@@ -407,13 +427,14 @@ void Project::hideLayers(const QStringList& names)
         return;
     }
     QStringList hidden;
+    bool changed = false;
     for (const QString& name : names) {
         LayerDef* layer = layerByName(name);
         if (!layer)
             continue;
-        layer->visible = false;
+        changed = assignChanged(layer->visible, false) || changed;
         const QString canonical = canonicalPhysicalLayerName(name);
-        applyContourVisibility(*this, canonical, false);
+        changed = applyContourVisibility(*this, canonical, false) || changed;
         hidden.append(canonical);
     }
     if (hidden.isEmpty())
@@ -431,10 +452,13 @@ void Project::hideLayers(const QStringList& names)
                 std::binary_search(hidden.cbegin(), hidden.cend(), canonical, lessCi);
             it = verdicts.insert(layerText, inList);
         }
-        if (it.value())
+        if (it.value() && isVisible) {
             isVisible = false;
+            changed = true;
+        }
     });
-    markChanged();
+    if (changed)
+        markChanged();
 }
 
 void Project::setLayerStrokeWidth(const QString& name, double widthMm)
@@ -444,12 +468,12 @@ void Project::setLayerStrokeWidth(const QString& name, double widthMm)
         return;
     const double oldWidth = layer->stroke_width;
     const double width = (std::isfinite(widthMm) && widthMm > 0.0) ? widthMm : 0.0;
-    layer->stroke_width = width;
+    bool changed = assignChanged(layer->stroke_width, width);
     const QString canonical = canonicalPhysicalLayerName(name);
     if (isContourIndexName(canonical))
-        terrain_contour_style.major_width = width;
+        changed = assignChanged(terrain_contour_style.major_width, width) || changed;
     else if (isContourNormalName(canonical))
-        terrain_contour_style.minor_width = width;
+        changed = assignChanged(terrain_contour_style.minor_width, width) || changed;
 
     // An entity whose own width merely repeated the old layer width (or the base geometry
     // default where the layer had none) falls back to the layer.
@@ -462,7 +486,7 @@ void Project::setLayerStrokeWidth(const QString& name, double widthMm)
     };
     for (PolylineData& pl : polylines_data) {
         if (sameCanonical(pl.layer, canonical) && followsLayer(pl.stroke_width))
-            pl.stroke_width = 0.0;
+            changed = assignChanged(pl.stroke_width, 0.0) || changed;
     }
     for (LineData& line : lineas_data) {
         if (!sameCanonical(line.layer, canonical))
@@ -472,9 +496,10 @@ void Project::setLayerStrokeWidth(const QString& name, double widthMm)
         if (line.vertices.size() <= 1 && !isCircleLineData(line))
             continue;
         if (followsLayer(line.stroke_width))
-            line.stroke_width = 0.0;
+            changed = assignChanged(line.stroke_width, 0.0) || changed;
     }
-    markChanged();
+    if (changed)
+        markChanged();
 }
 
 void Project::setLayerLocked(const QString& name, bool locked)
@@ -482,8 +507,8 @@ void Project::setLayerLocked(const QString& name, bool locked)
     LayerDef* layer = layerByName(name);
     if (!layer)
         return;
-    layer->locked = locked;
-    markChanged();
+    if (assignChanged(layer->locked, locked))
+        markChanged();
 }
 
 void Project::setLayerColor(const QString& name, const QColor& color)
@@ -491,12 +516,13 @@ void Project::setLayerColor(const QString& name, const QColor& color)
     LayerDef* layer = layerByName(name);
     if (!layer)
         return;
-    layer->color = color;
+    bool changed = assignChanged(layer->color, color);
     if (isContourIndexName(layer->name))
-        terrain_contour_style.major_color = color;
+        changed = assignChanged(terrain_contour_style.major_color, color) || changed;
     else if (isContourNormalName(layer->name))
-        terrain_contour_style.minor_color = color;
-    markRestyled();
+        changed = assignChanged(terrain_contour_style.minor_color, color) || changed;
+    if (changed)
+        markRestyled();
 }
 
 void Project::setLayerLinetype(const QString& name, CadLinetype linetype)
@@ -504,8 +530,8 @@ void Project::setLayerLinetype(const QString& name, CadLinetype linetype)
     LayerDef* layer = layerByName(name);
     if (!layer)
         return;
-    layer->linetype = linetype;
-    markChanged();
+    if (assignChanged(layer->linetype, linetype))
+        markChanged();
 }
 
 void Project::setLayerLinetypeScale(const QString& name, double scale)
@@ -513,8 +539,8 @@ void Project::setLayerLinetypeScale(const QString& name, double scale)
     LayerDef* layer = layerByName(name);
     if (!layer)
         return;
-    layer->linetype_scale = clampedLinetypeScale(scale);
-    markChanged();
+    if (assignChanged(layer->linetype_scale, clampedLinetypeScale(scale)))
+        markChanged();
 }
 
 void Project::reorderLayer(const QString& name, int drawOrder)
@@ -522,8 +548,8 @@ void Project::reorderLayer(const QString& name, int drawOrder)
     LayerDef* layer = layerByName(name);
     if (!layer)
         return;
-    layer->draw_order = drawOrder;
-    markChanged();
+    if (assignChanged(layer->draw_order, drawOrder))
+        markChanged();
 }
 
 QString Project::effectiveSubtype(const LineData& line) const

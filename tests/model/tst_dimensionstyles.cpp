@@ -1,4 +1,5 @@
 #include "model/dimensionnormalize.h"
+#include "model/dimensionstyledefaults.h"
 #include "model/project.h"
 
 #include <QtTest>
@@ -386,6 +387,84 @@ private slots:
         const DimensionData d = p.dimensionPrototypeFromDefaultStyle(layer);
         QCOMPARE(d.layer, expected);
         QCOMPARE(d.style_id, QStringLiteral("dim_line_default"));
+    }
+    void builtInStyleFactory_data()
+    {
+        QTest::addColumn<bool>("textOnly");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("lines") << false << "dim_line_default"
+                               << "Cota con lineas";
+        QTest::newRow("textOnly") << true << "dim_text_only_default"
+                                  << "Solo texto";
+    }
+    void builtInStyleFactory()
+    {
+        QFETCH(bool, textOnly);
+        QFETCH(QString, id);
+        QFETCH(QString, name);
+        const DimensionStyleData s = makeDefaultDimensionStyle(textOnly);
+        QCOMPARE(s.id, id);
+        QCOMPARE(s.name, name);
+        QCOMPARE(s.text_only, textOnly);
+        QCOMPARE(s.suppress_extension_line_1, textOnly);
+        QCOMPARE(s.suppress_dimension_line_2, textOnly);
+        QCOMPARE(s.layer, QStringLiteral("COTAS"));
+        QCOMPARE(s.overall_scale, 1.0);
+        // The built-in styles carry the defaults of a new dimension.
+        const DimensionData d;
+        QCOMPARE(s.lines_arrows, d.lines_arrows);
+        QCOMPARE(s.text_units, d.text_units);
+        QCOMPARE(s.text_height, d.text_height);
+        QCOMPARE(s.extension_extend, d.extension_extend);
+    }
+
+    void normaliseOnItsOwn_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("layer");
+        QTest::addColumn<QString>("color");
+        QTest::addColumn<QString>("expectedId");
+        QTest::addColumn<QString>("expectedName");
+        QTest::addColumn<QString>("expectedLayer");
+        QTest::addColumn<QString>("expectedColor");
+        QTest::newRow("first") << 0 << ""
+                               << " #a1b2c3 "
+                               << "dim_style_1"
+                               << "Estilo cota 1"
+                               << "COTAS"
+                               << "#A1B2C3";
+        QTest::newRow("defaultLayerLabel") << 4 << "sin capa"
+                                           << "rojo"
+                                           << "dim_style_5"
+                                           << "Estilo cota 5"
+                                           << "0"
+                                           << "#000000";
+        QTest::newRow("namedColourTrimmedLayer") << 9 << " Cotas Norte "
+                                                 << "red"
+                                                 << "dim_style_10"
+                                                 << "Estilo cota 10"
+                                                 << "Cotas Norte"
+                                                 << "#FF0000";
+    }
+    void normaliseOnItsOwn()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, layer);
+        QFETCH(QString, color);
+        QFETCH(QString, expectedId);
+        QFETCH(QString, expectedName);
+        QFETCH(QString, expectedLayer);
+        QFETCH(QString, expectedColor);
+        DimensionStyleData s;
+        s.id = QStringLiteral("  ");
+        s.layer = layer;
+        s.color_hex = color;
+        normalizeDimensionStyle(s, position);
+        QCOMPARE(s.id, expectedId);
+        QCOMPARE(s.name, expectedName);
+        QCOMPARE(s.layer, expectedLayer);
+        QCOMPARE(s.color_hex, expectedColor);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "model/layerregistrydefaults.h"
 #include "model/project.h"
 
 #include <QtTest>
@@ -32,6 +33,22 @@ LineData lineOn(const QString& layer, int vertices, double width,
     }
     return line;
 }
+
+// Each operation applied to a project holding layer "L" (visible, unlocked, continuous,
+// scale 1, draw order 0, width 0, colour (1, 2, 3)), hidden layer "H", one visible line on
+// "L" and one hidden line on "H".
+enum class LayerEdit {
+    Lock,
+    Colour,
+    Linetype,
+    LinetypeScale,
+    DrawOrder,
+    Visible,
+    HideMany,
+    StrokeWidth,
+    Rename,
+    Remove,
+};
 
 } // namespace
 
@@ -590,6 +607,150 @@ private slots:
         p.ensureLayerRegistryCoversEntities();
         QCOMPARE(p.capas.size(), 3);
         QCOMPARE(p.runtime_state.revision, revision + 1);
+    }
+    void editsMarkOnlyWhatTheyChange_data()
+    {
+        QTest::addColumn<int>("edit");
+        QTest::addColumn<QString>("layer");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("marked");
+        const auto row = [](const char* name, LayerEdit edit, const char* layer,
+                            const QVariant& value, bool marked) {
+            QTest::newRow(name) << int(edit) << QString::fromLatin1(layer) << value << marked;
+        };
+        row("lockAlreadyUnlocked", LayerEdit::Lock, "L", false, false);
+        row("lock", LayerEdit::Lock, "l", true, true);
+        row("sameColour", LayerEdit::Colour, "L", QColor(1, 2, 3), false);
+        row("newColour", LayerEdit::Colour, "L", QColor(9, 2, 3), true);
+        row("sameLinetype", LayerEdit::Linetype, "L", int(CadLinetype::Continuous), false);
+        row("newLinetype", LayerEdit::Linetype, "L", int(CadLinetype::Hidden), true);
+        row("scaleClampedToSame", LayerEdit::LinetypeScale, "L", 1.0, false);
+        row("newScale", LayerEdit::LinetypeScale, "L", 500.0, true);
+        row("sameDrawOrder", LayerEdit::DrawOrder, "L", 0, false);
+        row("newDrawOrder", LayerEdit::DrawOrder, "L", 4, true);
+        row("showVisible", LayerEdit::Visible, "L", true, false);
+        row("showHidden", LayerEdit::Visible, "h", true, true);
+        row("hideAlreadyHidden", LayerEdit::HideMany, "H", QVariant(), false);
+        row("hideVisible", LayerEdit::HideMany, "L", QVariant(), true);
+        row("sameWidth", LayerEdit::StrokeWidth, "L", -3.0, false);
+        row("newWidth", LayerEdit::StrokeWidth, "L", 0.5, true);
+        row("renameUnknown", LayerEdit::Rename, "Nada", QString("Otra"), false);
+        row("renameKnown", LayerEdit::Rename, "L", QString("Otra"), true);
+        row("removeUnknown", LayerEdit::Remove, "Nada", QVariant(), false);
+        row("removeKnown", LayerEdit::Remove, "H", QVariant(), true);
+    }
+    void editsMarkOnlyWhatTheyChange()
+    {
+        QFETCH(int, edit);
+        QFETCH(QString, layer);
+        QFETCH(QVariant, value);
+        QFETCH(bool, marked);
+        Project p;
+        p.addLayer(QStringLiteral("L"), QColor(1, 2, 3));
+        p.addLayer(QStringLiteral("H"));
+        p.capas[1].visible = false;
+        p.lineas_data.append(lineOn(QStringLiteral("L"), 2, 0.3));
+        p.lineas_data.append(lineOn(QStringLiteral("H"), 2, 0.3));
+        p.lineas_data[1].is_visible = false;
+        p.modified = false;
+        const auto revision = p.runtime_state.revision;
+        const qsizetype layerCount = p.capas.size();
+        switch (LayerEdit(edit)) {
+        case LayerEdit::Lock:
+            p.setLayerLocked(layer, value.toBool());
+            break;
+        case LayerEdit::Colour:
+            p.setLayerColor(layer, value.value<QColor>());
+            break;
+        case LayerEdit::Linetype:
+            p.setLayerLinetype(layer, CadLinetype(value.toInt()));
+            break;
+        case LayerEdit::LinetypeScale:
+            p.setLayerLinetypeScale(layer, value.toDouble());
+            break;
+        case LayerEdit::DrawOrder:
+            p.reorderLayer(layer, value.toInt());
+            break;
+        case LayerEdit::Visible:
+            p.setLayerVisible(layer, value.toBool());
+            break;
+        case LayerEdit::HideMany:
+            p.hideLayers({layer, QStringLiteral("nada")});
+            break;
+        case LayerEdit::StrokeWidth:
+            p.setLayerStrokeWidth(layer, value.toDouble());
+            break;
+        case LayerEdit::Rename:
+            p.renameLayer(layer, value.toString());
+            break;
+        case LayerEdit::Remove:
+            p.removeLayer(layer, QString());
+            break;
+        }
+        QCOMPARE(p.modified, marked);
+        QCOMPARE(p.runtime_state.revision > revision, marked);
+        if (!marked) {
+            // Nothing to do must not create the fallback layer "0" either.
+            QCOMPARE(p.capas.size(), layerCount);
+        }
+    }
+
+    void contourStyleFollowsColourEvenWhenLayerColourIsEqual()
+    {
+        Project p;
+        p.addLayer(QStringLiteral("CURVAS_INDICE"));
+        p.terrain_contour_style.major_color = QColor(1, 1, 1);
+        p.modified = false;
+        p.setLayerColor(QStringLiteral("curvas_indice"), p.capas[0].color);
+        QCOMPARE(p.terrain_contour_style.major_color, QColor(0xFF, 0xEB, 0x3B));
+        QVERIFY(p.modified);
+    }
+
+    void defaultRegistryColour_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("index") << " curvas_indice " << QColor(0xFF, 0xEB, 0x3B);
+        QTest::newRow("normal") << "CURVAS_NORMALES" << QColor(0x4C, 0xAF, 0x50);
+        QTest::newRow("other") << "Lotes" << QColor(7, 8, 9);
+        QTest::newRow("prefixOnly") << "CURVAS_INDICE_2" << QColor(7, 8, 9);
+    }
+    void defaultRegistryColour()
+    {
+        QFETCH(QString, name);
+        QFETCH(QColor, expected);
+        QCOMPARE(defaultLayerRegistryColor(name, QColor(7, 8, 9)), expected);
+    }
+
+    void seedContourLayer_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QColor>("expectedColor");
+        QTest::addColumn<double>("expectedWidth");
+        QTest::newRow("indexUnset")
+            << "CURVAS_INDICE" << QColor() << 0.0 << QColor(0xFF, 0xEB, 0x3B) << 0.4;
+        QTest::newRow("indexKeepsOwn")
+            << "curvas_indice " << QColor(Qt::red) << 0.3 << QColor(Qt::red) << 0.3;
+        QTest::newRow("normalTinyWidth")
+            << "CURVAS_NORMALES" << QColor() << 0.01 << QColor(0x4C, 0xAF, 0x50) << 0.15;
+        QTest::newRow("otherUntouched") << "Lotes" << QColor() << 0.0 << QColor() << 0.0;
+    }
+    void seedContourLayer()
+    {
+        QFETCH(QString, name);
+        QFETCH(QColor, color);
+        QFETCH(double, width);
+        QFETCH(QColor, expectedColor);
+        QFETCH(double, expectedWidth);
+        LayerDef layer;
+        layer.name = name;
+        layer.color = color;
+        layer.stroke_width = width;
+        seedContourLayerStyle(layer);
+        QCOMPARE(layer.color, expectedColor);
+        QCOMPARE(layer.stroke_width, expectedWidth);
     }
 };
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/layerdef.h"
+
+#include <QColor>
+#include <QString>
+
+namespace Corva {
+
+// Default colour of a new registry layer: opaque #FFEB3B for "CURVAS_INDICE", opaque #4CAF50
+// for "CURVAS_NORMALES" (trimmed, any letter case), the fallback for every other name.
+QColor defaultLayerRegistryColor(const QString& name, const QColor& fallback);
+
+// Gives the two contour layers a usable look: "CURVAS_INDICE" gets #FFEB3B when its colour is
+// invalid and 0.4 mm when its stroke width is 0.01 or less, "CURVAS_NORMALES" #4CAF50 and
+// 0.15 mm. Other layers are left as they are.
+void seedContourLayerStyle(LayerDef& layer);
+
+} // namespace Corva
