@@ -145,6 +145,9 @@ void TestDialogs::rejectOnlyBoxHasNoPrimary()
     auto* box = new QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::Close);
     layout->addWidget(box);
     dialog.show();
+    // The filter did visit the box (the captions are Spanish), yet marked nothing.
+    QCOMPARE(box->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancelar"));
+    QCOMPARE(box->button(QDialogButtonBox::Close)->text(), QStringLiteral("Cerrar"));
     for (QAbstractButton* button : box->buttons())
         QVERIFY(!button->property("cxPrimario").toBool());
 }

@@ -3,6 +3,8 @@
 #include "uikit/sidebarfloat.h"
 #include "uikit/statuschrome.h"
 
+#include "common/recordingpaintdevice.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -114,6 +116,9 @@ private slots:
     void coversHostAndGrowsDownward();
     void clickingCancelButtonCancels();
     void backdropFollowsHost();
+    void paintedTexts_data();
+    void paintedTexts();
+    void barSegmentsFollowWeights();
 };
 
 void TestProgressSheet::overallProgress_data()
@@ -686,7 +691,6 @@ void TestProgressSheet::renderedBatchExportCard()
     const QSizeF size = sheet->sheetSize();
     QCOMPARE(image.size(), QSize(int(std::lround(2 * (size.width() + 120))),
                                  int(std::lround(2 * (size.height() + 120)))));
-    image.save(QStringLiteral("/tmp/uikit-sheet.png"));
 
     const ProgressSheet::Layout layout =
         sheet->computeLayout(QRectF(60, 60, size.width(), size.height()));
@@ -874,6 +878,125 @@ void TestProgressSheet::backdropFollowsHost()
     QCOMPARE(sheet->backdropInterval(), 1200);
     sheet->finishCancelled();
     flushDeletes();
+}
+
+void TestProgressSheet::paintedTexts_data()
+{
+    QTest::addColumn<int>("scenario");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    // Runs of text compared against the whole painted text, in painting order.
+    QTest::newRow("noStepsIndeterminate")
+        << 0 << QStringList{QStringLiteral("0:00 transcurrido"), QStringLiteral("sin estimación")}
+        << QStringList{QStringLiteral("%")};
+    QTest::newRow("halfOfOnlyStep")
+        << 1
+        << QStringList{QStringLiteral("50%"), QStringLiteral("0:00 transcurrido"),
+                       QStringLiteral("50 %")}
+        << QStringList{QStringLiteral("sin estimación"), QStringLiteral("restante")};
+    QTest::newRow("twoStepsIndeterminate")
+        << 2 << QStringList{QStringLiteral("50%"), QStringLiteral("sin estimación")}
+        << QStringList{QStringLiteral("restante")};
+    QTest::newRow("twelveStepsCurrentSeven")
+        << 3
+        << QStringList{QStringLiteral("5 hechas"), QStringLiteral("Paso 6"),
+                       QStringLiteral("Paso 11"), QStringLiteral("y 1 más")}
+        << QStringList{QStringLiteral("Paso 5"), QStringLiteral("Paso 12")};
+    QTest::newRow("cancelling") << 4
+                                << QStringList{QStringLiteral("Cancelando…"),
+                                               QStringLiteral("terminando el paso actual")}
+                                << QStringList{QStringLiteral("para cancelar"),
+                                               QStringLiteral("sin estimación")};
+    QTest::newRow("succeededWithSummary")
+        << 5
+        << QStringList{QStringLiteral("Listo"), QStringLiteral("100%"),
+                       QStringLiteral("Listo en 0:00 · 3 archivos PDF en la carpeta."),
+                       QStringLiteral("Se cierra solo")}
+        << QStringList{QStringLiteral("transcurrido"), QStringLiteral("Cancelar")};
+    QTest::newRow("runningCancellableFooter")
+        << 6
+        << QStringList{QStringLiteral("esc"), QStringLiteral("para cancelar"),
+                       QStringLiteral("Cancelar")}
+        << QStringList{QStringLiteral("Se cierra solo")};
+}
+
+void TestProgressSheet::paintedTexts()
+{
+    QFETCH(int, scenario);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    QPointer<ProgressSheet> sheet = new ProgressSheet(nullptr, ProgressSheet::Regular);
+    sheet->setAction(QStringLiteral("Exportando"));
+    sheet->setTitle(QStringLiteral("obra.cvx"));
+    sheet->setCancellable(scenario == 4 || scenario == 6);
+    switch (scenario) {
+    case 1:
+        sheet->setSteps({{QStringLiteral("Leer"), QString(), 1.0}});
+        sheet->setStepProgress(0.5);
+        break;
+    case 2:
+        sheet->setSteps(stepsOf(2));
+        sheet->startStep(1, QString());
+        break;
+    case 3:
+        sheet->setSteps(stepsOf(12));
+        sheet->startStep(7, QString());
+        break;
+    case 4:
+        sheet->setSteps(stepsOf(3));
+        sheet->requestCancel();
+        break;
+    case 5:
+        sheet->setSteps(stepsOf(3));
+        sheet->setDoneSummary(QStringLiteral("3 archivos PDF en la carpeta"));
+        sheet->finishSuccess();
+        break;
+    case 6:
+        sheet->setSteps(stepsOf(1));
+        break;
+    default:
+        break;
+    }
+    RecordingPaintDevice device(QSize(700, 1400));
+    {
+        QPainter painter(&device);
+        sheet->paintSheet(painter, QRectF(QPointF(60, 60), sheet->sheetSize()), false);
+    }
+    const QString painted = device.joinedText();
+    for (const QString& text : present)
+        QVERIFY2(painted.contains(text), qPrintable(text + QStringLiteral(" in ") + painted));
+    for (const QString& text : absent)
+        QVERIFY2(!painted.contains(text), qPrintable(text + QStringLiteral(" in ") + painted));
+    if (sheet && !sheet->isClosing())
+        sheet->finishCancelled();
+    flushDeletes();
+}
+
+void TestProgressSheet::barSegmentsFollowWeights()
+{
+    // A card 140 px wide leaves a bar of 100 px: weights 3 and 1 give 72.75 px and
+    // 24.25 px with a 3 px gap between them.
+    ProgressSheet sheet(nullptr, ProgressSheet::Regular);
+    sheet.setSteps({{QStringLiteral("a"), QString(), 3.0}, {QStringLiteral("b"), QString(), 1.0}});
+    RecordingPaintDevice device(QSize(400, 800));
+    {
+        QPainter painter(&device);
+        sheet.paintSheet(painter, QRectF(0, 0, 140, 600), false);
+    }
+    const ProgressSheet::Layout layout = sheet.computeLayout(QRectF(0, 0, 140, 600));
+    QCOMPARE(layout.barRect.width(), 100.0);
+    QList<QRectF> tracks;
+    for (const RecordingPaintDevice::Shape& shape : device.shapes()) {
+        if (shape.brush.style() == Qt::SolidPattern &&
+            shape.brush.color() == QColor(16, 40, 24, 20) && shape.bounds.height() == 8.0)
+            tracks.append(shape.bounds);
+    }
+    QCOMPARE(tracks.size(), 2);
+    QCOMPARE(tracks[0].x(), 20.0);
+    QCOMPARE(tracks[0].width(), 72.75);
+    QCOMPARE(tracks[1].x(), 95.75);
+    QCOMPARE(tracks[1].width(), 24.25);
+    QCOMPARE(tracks[0].y(), layout.barRect.y());
 }
 
 QTEST_MAIN(TestProgressSheet)
