@@ -173,11 +173,13 @@ QString AppConfig::localConfigPathForExecutableDir(const QString& dir)
     }
     // Outside an application bundle the program folder is usually not the user's to write
     // (and shared between users): the local file lives in the per-user configuration folder.
-    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    // The folder is spelled out rather than taken from the application's name, because the
+    // start-up looks for this file before the application object exists.
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (perUser.isEmpty()) {
         return globalConfigDir() + QLatin1Char('/') + kLocalFileName;
     }
-    return perUser + QLatin1Char('/') + kLocalFileName;
+    return perUser + QStringLiteral("/Corvantis/Corvantis Pro/") + kLocalFileName;
 }
 
 QString AppConfig::legacyLocalConfigPathForExecutableDir(const QString& dir)

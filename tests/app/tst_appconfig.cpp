@@ -253,6 +253,13 @@ void TestAppConfig::localFileOutsideBundleIsPerUser()
     QVERIFY(path.endsWith(QStringLiteral("/corvantis_config.json")));
     QVERIFY(path.startsWith(QDir::homePath()) ||
             path.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+    // Start-up looks for the file before the application has a name: same place either way.
+    const QString named = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("otro-nombre"));
+    const QString renamed =
+        AppConfig::localConfigPathForExecutableDir(QStringLiteral("/opt/prog/bin"));
+    QCoreApplication::setApplicationName(named);
+    QCOMPARE(renamed, path);
     QCOMPARE(AppConfig::legacyLocalConfigPathForExecutableDir(QStringLiteral("/opt/prog/bin")),
              QStringLiteral("/opt/prog/bin/corvantis_config.json"));
     QCOMPARE(AppConfig::globalConfigFilePath(), QDir::homePath() + "/.corvantis_pro/config.json");

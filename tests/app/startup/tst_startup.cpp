@@ -1,3 +1,4 @@
+#include "app/appconfig.h"
 #include "app/runtimecapabilities.h"
 #include "app/startup/cacertificates.h"
 #include "app/startup/corvantisapplication.h"
@@ -82,39 +83,53 @@ void TestStartup::requestedBackend_data()
     QTest::addColumn<QString>("environment");
     QTest::addColumn<QString>("overrideFile");  // content in CORVANTIS_CONFIG_DIR, "-" none
     QTest::addColumn<QString>("besideProgram"); // content beside the program, "-" none
+    QTest::addColumn<QString>("perUser");       // content in the per-user place, "-" none
     QTest::addColumn<bool>("useOverride");
     QTest::addColumn<bool>("emptyProgram");
     QTest::addColumn<QString>("expected");
     QTest::newRow("envOpenglNoFileRead") << " OpenGL "
                                          << R"({"canvas_render_backend":"auto"})"
+                                         << "-"
                                          << "-" << true << false << "opengl";
     QTest::newRow("envSoftwareFileDecides") << "software-opengl"
                                             << R"({"canvas_render_backend":"OPENGL"})"
+                                            << "-"
                                             << "-" << true << false << "opengl";
     QTest::newRow("fileSoftwareOpengl") << ""
                                         << R"({"canvas_render_backend":"software-opengl"})"
+                                        << "-"
                                         << "-" << true << false << "auto";
-    QTest::newRow("overrideWinsOverBesideProgram")
-        << ""
-        << R"({"canvas_render_backend":"auto"})"
-        << R"({"canvas_render_backend":"opengl"})" << true << false << "auto";
-    QTest::newRow("besideProgramAsLegacyPlace")
-        << ""
-        << "-"
-        << R"({"canvas_render_backend":"opengl"})" << false << false << "opengl";
+    QTest::newRow("overrideWinsOverBesideProgram") << ""
+                                                   << R"({"canvas_render_backend":"auto"})"
+                                                   << R"({"canvas_render_backend":"opengl"})"
+                                                   << "-" << true << false << "auto";
+    QTest::newRow("besideProgramAsLegacyPlace") << ""
+                                                << "-"
+                                                << R"({"canvas_render_backend":"opengl"})"
+                                                << "-" << false << false << "opengl";
     QTest::newRow("notJson") << ""
                              << "{roto"
+                             << "-"
                              << "-" << true << false << "auto";
     QTest::newRow("notAnObject") << ""
                                  << "[1]"
+                                 << "-"
                                  << "-" << true << false << "auto";
     QTest::newRow("keyNotString") << ""
                                   << R"({"canvas_render_backend":1})"
+                                  << "-"
                                   << "-" << true << false << "auto";
     QTest::newRow("emptyProgramPath") << ""
                                       << R"({"canvas_render_backend":"opengl"})"
+                                      << "-"
                                       << "-" << true << true << "auto";
+    QTest::newRow("perUserPlaceWithoutOverride")
+        << ""
+        << "-"
+        << R"({"canvas_render_backend":"auto"})"
+        << R"({"canvas_render_backend":"OpenGL"})" << false << false << "opengl";
     QTest::newRow("emptyProgramEnvOpengl") << "opengl"
+                                           << "-"
                                            << "-"
                                            << "-" << true << true << "opengl";
 }
@@ -124,6 +139,7 @@ void TestStartup::requestedBackend()
     QFETCH(QString, environment);
     QFETCH(QString, overrideFile);
     QFETCH(QString, besideProgram);
+    QFETCH(QString, perUser);
     QFETCH(bool, useOverride);
     QFETCH(bool, emptyProgram);
     QFETCH(QString, expected);
@@ -138,6 +154,11 @@ void TestStartup::requestedBackend()
     if (besideProgram != "-") {
         writeFile(programDir + "/corvantis_config.json", besideProgram.toUtf8());
     }
+    const QString perUserPath = AppConfig::localConfigPathForExecutableDir(programDir);
+    QFile::remove(perUserPath);
+    if (perUser != "-") {
+        writeFile(perUserPath, perUser.toUtf8());
+    }
     const QByteArray savedOverride = qgetenv("CORVANTIS_CONFIG_DIR");
     if (useOverride) {
         qputenv("CORVANTIS_CONFIG_DIR", configDir.toUtf8());
@@ -150,6 +171,7 @@ void TestStartup::requestedBackend()
     const char* argv[] = {program.constData(), nullptr};
     const QString result = requestedCanvasBackend(1, argv);
     qputenv("CORVANTIS_CONFIG_DIR", savedOverride);
+    QFile::remove(perUserPath);
     QCOMPARE(result, expected);
     QCOMPARE(requestedCanvasBackend(0, nullptr), normalizedCanvasBackend(environment) == "opengl"
                                                      ? QString("opengl")
