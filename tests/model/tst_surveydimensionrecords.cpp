@@ -58,6 +58,12 @@ private slots:
                                      << "";
         QTest::newRow("empty") << ""
                                << "";
+        QTest::newRow("trailingText") << "6f9619ff-8b86-d011-b42d-00c04fc964ffX"
+                                      << "";
+        QTest::newRow("uuidFollowedByMore") << "6f9619ff-8b86-d011-b42d-00c04fc964ff-2"
+                                            << "";
+        QTest::newRow("openBraceOnly") << "{6f9619ff-8b86-d011-b42d-00c04fc964ff"
+                                       << "";
     }
     void stableRef()
     {
