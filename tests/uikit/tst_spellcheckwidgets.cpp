@@ -15,6 +15,9 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#include <cmath>
+#include <memory>
+
 using Corva::CadPaperText;
 using Corva::Ui::SpellChecker;
 
@@ -90,6 +93,8 @@ private slots:
     void lineEditMarks();
     void lineEditMenuReplaces();
     void cadMarksFollowLines();
+    void keyboardMenuAtEndFindsLastWord_data();
+    void keyboardMenuAtEndFindsLastWord();
 };
 
 void TestSpellCheckWidgets::initTestCase()
@@ -368,6 +373,59 @@ void TestSpellCheckWidgets::cadMarksFollowLines()
     QVERIFY(markPixels(image, QRect(12, y2 - 2, 46, 5)) > 0);
     // A line with fewer than two caret positions gets nothing.
     QCOMPARE(markPixels(image, QRect(0, 110, 200, 20)), 0);
+}
+
+void TestSpellCheckWidgets::keyboardMenuAtEndFindsLastWord_data()
+{
+    QTest::addColumn<bool>("lineEdit");
+    QTest::newRow("plainTextEdit") << false;
+    QTest::newRow("lineEdit") << true;
+}
+
+void TestSpellCheckWidgets::keyboardMenuAtEndFindsLastWord()
+{
+    QFETCH(bool, lineEdit);
+    const QString text = QStringLiteral("El terrenno");
+    std::unique_ptr<QWidget> widget;
+    QPoint expected;
+    if (lineEdit) {
+        auto* edit = new Corva::Ui::SpellCheckLineEdit(text, nullptr);
+        widget.reset(edit);
+        edit->resize(300, 30);
+        edit->move(10, 10);
+        edit->show();
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
+        edit->setCursorPosition(int(text.size()));
+        // The line edit answers the input-method query with its cursor rectangle.
+        expected =
+            edit->mapToGlobal(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft());
+    } else {
+        auto* edit = new QPlainTextEdit;
+        widget.reset(edit);
+        Corva::Ui::attachSpellCheck(edit);
+        edit->setPlainText(text);
+        edit->resize(300, 120);
+        edit->move(10, 10);
+        edit->show();
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
+        edit->moveCursor(QTextCursor::End);
+        const QRectF caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+        expected = edit->viewport()->mapToGlobal(
+            QPoint(int(std::round(caret.left())), int(std::round(caret.bottom()))));
+    }
+    // The menu key: the event carries no pointer position worth using.
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                            widget->mapToGlobal(QPoint(1, 1)));
+    QVERIFY(QCoreApplication::sendEvent(widget.get(), &event));
+    QMenu* menu = openSpellingMenu();
+    QVERIFY(menu);
+    // The caret sits right after the last word, which is the one offered.
+    const QStringList suggestions =
+        SpellChecker::instance()->suggestions(QStringLiteral("terrenno"));
+    QVERIFY(!suggestions.isEmpty());
+    QCOMPARE(leadingTexts(menu, int(suggestions.size())), suggestions);
+    QCOMPARE(menu->pos(), expected);
+    closeMenus();
 }
 
 QTEST_MAIN(TestSpellCheckWidgets)
