@@ -11,7 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/types.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace Corva;
@@ -44,7 +48,32 @@ QStringList entriesLike(const QString& folder, const QString& pattern)
     return QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
+// The fault a test injects: the step and the file being replaced at which it strikes.
+detail::ReplaceStep g_faultStep = detail::ReplaceStep::TemporaryCreated;
+QString g_faultPath;
+
+bool failAtStep(detail::ReplaceStep step, const QString& path)
+{
+    return !(step == g_faultStep && path == g_faultPath);
+}
+
+bool killAtStep(detail::ReplaceStep step, const QString& path)
+{
+    if (step == g_faultStep && path == g_faultPath)
+        ::kill(::getpid(), SIGKILL);
+    return true;
+}
+
+// Removes the hook when a test ends, also when it fails early.
+struct HookGuard
+{
+    explicit HookGuard(detail::ReplaceStepHook hook) { detail::setReplaceStepHook(hook); }
+    ~HookGuard() { detail::setReplaceStepHook(nullptr); }
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Corva::detail::ReplaceStep)
 
 class TestProjectFileStore : public QObject
 {
@@ -63,6 +92,12 @@ private slots:
     void saveOverGoodFileBacksItUp();
     void saveKeepsPermissions();
     void saveOverUnreadableTargetFails();
+    void saveIntoUnusableFolderFails_data();
+    void saveIntoUnusableFolderFails();
+    void faultAtEachStepKeepsTheFiles_data();
+    void faultAtEachStepKeepsTheFiles();
+    void killedSaveNeverLeavesPartialFile_data();
+    void killedSaveNeverLeavesPartialFile();
     void olderSnapshotNeverReplacesNewer();
     void concurrentSavesInstallTheNewestSnapshot();
     void openGoodFile();
@@ -270,6 +305,146 @@ void TestProjectFileStore::saveOverUnreadableTargetFails()
     QVERIFY(QFileInfo(path).isDir());
     QVERIFY(!QFile::exists(path + QStringLiteral(".bak")));
     QVERIFY(entriesLike(dir.path(), QStringLiteral(".cvx_save_*")).isEmpty());
+}
+
+void TestProjectFileStore::saveIntoUnusableFolderFails_data()
+{
+    QTest::addColumn<QString>("relativePath");
+    // A regular file where a folder of the path should be cannot be created over, whoever
+    // runs the test.
+    QTest::newRow("parent_is_file") << QStringLiteral("bloque/p.cvx");
+    QTest::newRow("ancestor_is_file") << QStringLiteral("bloque/a/b/p.cvx");
+}
+
+void TestProjectFileStore::saveIntoUnusableFolderFails()
+{
+    QFETCH(QString, relativePath);
+    QTemporaryDir dir;
+    QVERIFY(writeRaw(dir.filePath(QStringLiteral("bloque")), QByteArray("no es carpeta")));
+    const QString path = dir.filePath(relativePath);
+    const ProjectFileWriteResult r =
+        writeProjectFileAtomic(path, projectBytes(QStringLiteral("x")));
+    QVERIFY(!r.ok);
+    QVERIFY(!r.message.isEmpty());
+    QCOMPARE(readRaw(dir.filePath(QStringLiteral("bloque"))), QByteArray("no es carpeta"));
+    QCOMPARE(entriesLike(dir.path(), QStringLiteral("*")), QStringList{QStringLiteral("bloque")});
+}
+
+void TestProjectFileStore::faultAtEachStepKeepsTheFiles_data()
+{
+    QTest::addColumn<detail::ReplaceStep>("step");
+    QTest::addColumn<bool>("inBackup");        // the fault strikes while the backup is written
+    QTest::addColumn<bool>("ok");              // the save reports success
+    QTest::addColumn<bool>("targetIsNew");     // the project file holds the new bytes
+    QTest::addColumn<bool>("backupRefreshed"); // the backup holds the previous project file
+    using S = detail::ReplaceStep;
+    QTest::newRow("create_temporary") << S::TemporaryCreated << false << false << false << false;
+    QTest::newRow("write_or_sync") << S::TemporaryWritten << false << false << false << false;
+    QTest::newRow("read_back") << S::ReadBack << false << false << false << false;
+    QTest::newRow("rename") << S::BeforeRename << false << false << false << true;
+    QTest::newRow("after_rename") << S::Renamed << false << true << true << true;
+    QTest::newRow("backup_create") << S::TemporaryCreated << true << false << false << false;
+    QTest::newRow("backup_write") << S::TemporaryWritten << true << false << false << false;
+    QTest::newRow("backup_read_back") << S::ReadBack << true << false << false << false;
+    QTest::newRow("backup_rename") << S::BeforeRename << true << false << false << false;
+}
+
+void TestProjectFileStore::faultAtEachStepKeepsTheFiles()
+{
+    QFETCH(detail::ReplaceStep, step);
+    QFETCH(bool, inBackup);
+    QFETCH(bool, ok);
+    QFETCH(bool, targetIsNew);
+    QFETCH(bool, backupRefreshed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    const QString backupPath = path + QStringLiteral(".bak");
+    const QByteArray previous = projectBytes(QStringLiteral("anterior"));
+    const QByteArray olderBackup = projectBytes(QStringLiteral("respaldo viejo"));
+    const QByteArray bytes = projectBytes(QStringLiteral("nuevo"));
+    QVERIFY(writeRaw(path, previous));
+    QVERIFY(writeRaw(backupPath, olderBackup));
+
+    g_faultStep = step;
+    g_faultPath = inBackup ? backupPath : path;
+    ProjectFileWriteResult r;
+    {
+        HookGuard guard(&failAtStep);
+        r = writeProjectFileAtomic(path, bytes);
+    }
+    QCOMPARE(r.ok, ok);
+    QCOMPARE(r.message.isEmpty(), ok);
+    QCOMPARE(readRaw(path), targetIsNew ? bytes : previous);
+    QCOMPARE(readRaw(backupPath), backupRefreshed ? previous : olderBackup);
+    QVERIFY(entriesLike(dir.path(), QStringLiteral(".cvx_save_*")).isEmpty());
+    // Whatever happened, the file opens as it is, without falling back.
+    const ProjectFileOpenResult open = openProjectFile(path);
+    QVERIFY(open.ok);
+    QVERIFY(!open.fromBackup);
+}
+
+void TestProjectFileStore::killedSaveNeverLeavesPartialFile_data()
+{
+    QTest::addColumn<detail::ReplaceStep>("step");
+    QTest::addColumn<bool>("inBackup");
+    QTest::addColumn<bool>("targetIsNew");
+    QTest::addColumn<bool>("backupRefreshed");
+    using S = detail::ReplaceStep;
+    QTest::newRow("temporary_created") << S::TemporaryCreated << false << false << false;
+    QTest::newRow("temporary_written") << S::TemporaryWritten << false << false << false;
+    QTest::newRow("read_back_done") << S::ReadBack << false << false << false;
+    QTest::newRow("backup_half_done") << S::TemporaryWritten << true << false << false;
+    QTest::newRow("backup_installed") << S::Renamed << true << false << true;
+    QTest::newRow("before_rename") << S::BeforeRename << false << false << true;
+    QTest::newRow("after_rename") << S::Renamed << false << true << true;
+}
+
+void TestProjectFileStore::killedSaveNeverLeavesPartialFile()
+{
+    QFETCH(detail::ReplaceStep, step);
+    QFETCH(bool, inBackup);
+    QFETCH(bool, targetIsNew);
+    QFETCH(bool, backupRefreshed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    const QString backupPath = path + QStringLiteral(".bak");
+    const QByteArray previous = projectBytes(QStringLiteral("anterior"));
+    const QByteArray olderBackup = projectBytes(QStringLiteral("respaldo viejo"));
+    // Large enough that the write is not a single block.
+    QJsonObject big = QJsonDocument::fromJson(projectBytes(QStringLiteral("nuevo"))).object();
+    QJsonArray lines;
+    for (int i = 0; i < 20000; ++i)
+        lines.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("CAD_BASE_%1").arg(i)}});
+    big.insert(QStringLiteral("lineas_data"), lines);
+    const QByteArray bytes = QJsonDocument(big).toJson(QJsonDocument::Indented);
+    QVERIFY(writeRaw(path, previous));
+    QVERIFY(writeRaw(backupPath, olderBackup));
+
+    g_faultStep = step;
+    g_faultPath = inBackup ? backupPath : path;
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // The child saves and is killed at the chosen step, as a crash or a power cut would.
+        detail::setReplaceStepHook(&killAtStep);
+        writeProjectFileAtomic(path, bytes);
+        ::_exit(3); // reached only when the kill did not happen
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGKILL);
+
+    QCOMPARE(readRaw(path), targetIsNew ? bytes : previous);
+    QCOMPARE(readRaw(backupPath), backupRefreshed ? previous : olderBackup);
+    const ProjectFileOpenResult open = openProjectFile(path);
+    QVERIFY(open.ok);
+    QVERIFY(!open.fromBackup);
+    // A later save over whatever the crash left works and refreshes the backup.
+    const QByteArray again = projectBytes(QStringLiteral("otra vez"));
+    QVERIFY(writeProjectFileAtomic(path, again).ok);
+    QCOMPARE(readRaw(path), again);
+    QCOMPARE(readRaw(backupPath), targetIsNew ? bytes : previous);
 }
 
 void TestProjectFileStore::olderSnapshotNeverReplacesNewer()

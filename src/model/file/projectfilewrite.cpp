@@ -24,6 +24,13 @@ namespace Corva {
 namespace {
 
 std::atomic<std::uint64_t> g_snapshotSequence{0};
+std::atomic<detail::ReplaceStepHook> g_replaceStepHook{nullptr};
+
+bool stepAllowed(detail::ReplaceStep step, const QString& path)
+{
+    const detail::ReplaceStepHook hook = g_replaceStepHook.load(std::memory_order_acquire);
+    return hook == nullptr || hook(step, path);
+}
 
 QString errnoText(int err)
 {
@@ -171,6 +178,11 @@ bool writeThroughTemporary(const QString& path, const QByteArray& bytes, Verify 
                      .arg(QDir::toNativeSeparators(folder), errnoText(tmp.error()));
         return false;
     }
+    if (!stepAllowed(detail::ReplaceStep::TemporaryCreated, path)) {
+        *error = QStringLiteral("No se pudo crear un archivo temporal en «%1».")
+                     .arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
     // Permissions first, so that the sync below covers them too.
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     struct stat st;
@@ -182,13 +194,15 @@ bool writeThroughTemporary(const QString& path, const QByteArray& bytes, Verify 
                      .arg(errnoText(errno));
         return false;
     }
-    if (!writeAll(tmp.fd(), bytes) || ::fsync(tmp.fd()) != 0) {
+    if (!writeAll(tmp.fd(), bytes) || ::fsync(tmp.fd()) != 0 ||
+        !stepAllowed(detail::ReplaceStep::TemporaryWritten, path)) {
         *error =
             QStringLiteral("No se pudo escribir el archivo temporal: %1.").arg(errnoText(errno));
         return false;
     }
     QByteArray back;
-    if (!readBack(tmp.fd(), bytes.size(), &back) || back != bytes) {
+    if (!readBack(tmp.fd(), bytes.size(), &back) || back != bytes ||
+        !stepAllowed(detail::ReplaceStep::ReadBack, path)) {
         *error = QStringLiteral("El archivo temporal no se pudo volver a leer íntegro.");
         return false;
     }
@@ -206,12 +220,18 @@ bool writeThroughTemporary(const QString& path, const QByteArray& bytes, Verify 
     }
     if (beforeRename && !beforeRename(error))
         return false;
+    if (!stepAllowed(detail::ReplaceStep::BeforeRename, path)) {
+        *error = QStringLiteral("No se pudo reemplazar «%1».")
+                     .arg(QDir::toNativeSeparators(info.absoluteFilePath()));
+        return false;
+    }
     if (::rename(tmp.name().constData(), target.constData()) != 0) {
         *error = QStringLiteral("No se pudo reemplazar «%1»: %2.")
                      .arg(QDir::toNativeSeparators(info.absoluteFilePath()), errnoText(errno));
         return false;
     }
     tmp.release();
+    stepAllowed(detail::ReplaceStep::Renamed, path);
     syncFolder(folder);
     return true;
 }
@@ -285,6 +305,11 @@ bool replaceFileAtomically(const QString& path, const QByteArray& bytes, QString
     QString ignored;
     return writeThroughTemporary(path, bytes, Verify::None, error ? error : &ignored, {},
                                  permissionBits);
+}
+
+void setReplaceStepHook(ReplaceStepHook hook)
+{
+    g_replaceStepHook.store(hook, std::memory_order_release);
 }
 
 } // namespace detail

@@ -67,6 +67,19 @@ private:
 bool replaceFileAtomically(const QString& path, const QByteArray& bytes, QString* error,
                            int permissionBits = -1);
 
+// Points of a file replacement at which tests simulate a fault or stop the process. The hook
+// gets the file being replaced (the project file or its backup); returning false makes that
+// step fail as a real fault would. Never set outside tests; nullptr removes it.
+enum class ReplaceStep {
+    TemporaryCreated, // the temporary file exists, nothing written yet
+    TemporaryWritten, // bytes written; false simulates a failed write or sync
+    ReadBack,         // false simulates a failed or differing read-back
+    BeforeRename,     // backup (if any) done, target still untouched
+    Renamed,          // the target holds the new bytes; the result is ignored
+};
+using ReplaceStepHook = bool (*)(ReplaceStep step, const QString& path);
+void setReplaceStepHook(ReplaceStepHook hook);
+
 } // namespace detail
 
 } // namespace Corva
