@@ -47,9 +47,13 @@ BoxHashGrid::BoxHashGrid(const QList<Box>& boxes) : m_boxes(boxes)
         return;
     const double extent = std::max(maxX - m_originX, maxY - m_originY);
     m_cell = std::max({sumSize / count, extent / kCellsPerAxis, 1e-9});
-    if (!std::isfinite(m_cell))
-        return;
     m_empty = false;
+    // Coordinates or sizes beyond the range of a double give no usable cell: every query then
+    // scans all boxes, so none is lost.
+    if (!std::isfinite(m_cell)) {
+        m_scanAll = true;
+        return;
+    }
     m_maxCell = std::int64_t(std::floor(extent / m_cell)) + 1;
     for (int i = 0; i < boxes.size(); ++i) {
         const Box& b = boxes[i];
@@ -87,10 +91,13 @@ QList<int> BoxHashGrid::query(const Box& box) const
     // Query boxes far outside every item meet nothing.
     if (box[2] < m_originX || box[3] < m_originY)
         return out;
-    const std::int64_t x0 = clampCell(box[0], m_originX), x1 = clampCell(box[2], m_originX);
-    const std::int64_t y0 = clampCell(box[1], m_originY), y1 = clampCell(box[3], m_originY);
+    const std::int64_t x0 = m_scanAll ? 0 : clampCell(box[0], m_originX);
+    const std::int64_t x1 = m_scanAll ? 0 : clampCell(box[2], m_originX);
+    const std::int64_t y0 = m_scanAll ? 0 : clampCell(box[1], m_originY);
+    const std::int64_t y1 = m_scanAll ? 0 : clampCell(box[3], m_originY);
     std::vector<int> found;
-    if ((x1 - x0 + 1) * (y1 - y0 + 1) > std::int64_t(m_cells.size()) + kMaxCellsPerBox) {
+    if (m_scanAll ||
+        (x1 - x0 + 1) * (y1 - y0 + 1) > std::int64_t(m_cells.size()) + kMaxCellsPerBox) {
         for (int i = 0; i < m_boxes.size(); ++i)
             if (finiteBox(m_boxes[i]) && meets(i))
                 found.push_back(i);

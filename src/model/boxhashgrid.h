@@ -31,6 +31,7 @@ private:
     double m_cell = 1.0;
     std::int64_t m_maxCell = 0;
     bool m_empty = true;
+    bool m_scanAll = false;
 };
 
 } // namespace Corva

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Corva::FrontDetection {
 
@@ -173,10 +174,17 @@ void collectStreetTexts(FrontDetectionContext& context, const QList<LotFrontStre
                        info.p0.y + 0.5 * info.w * std::sin(r), info.p0.z};
         // A text names a side only when one of its two points lies within its reach of the
         // side; a little more is kept so rounding never drops one.
+        // A reach beyond the range of a double stops at its largest value, so such a text is
+        // still looked up (a NaN bound stays NaN: such a text names no side).
         const double grow = info.reach * (1.0 + 1e-9) + 1e-9;
-        boxes.append({std::min(info.p0.x, info.p1.x) - grow, std::min(info.p0.y, info.p1.y) - grow,
-                      std::max(info.p0.x, info.p1.x) + grow,
-                      std::max(info.p0.y, info.p1.y) + grow});
+        const auto bounded = [](double v) {
+            return std::clamp(v, std::numeric_limits<double>::lowest(),
+                              std::numeric_limits<double>::max());
+        };
+        boxes.append({bounded(std::min(info.p0.x, info.p1.x) - grow),
+                      bounded(std::min(info.p0.y, info.p1.y) - grow),
+                      bounded(std::max(info.p0.x, info.p1.x) + grow),
+                      bounded(std::max(info.p0.y, info.p1.y) + grow)});
         context.streetTexts.append(info);
     }
     if (context.streetTexts.isEmpty())

@@ -128,7 +128,8 @@ void applyStreetToPath(Lot& lot, const QStringList& path, const QString& key,
         if (a < 0 || b < 0)
             return;
         double length = InjectedMeasure::segmentLength(lot.vertices[a], lot.vertices[b]);
-        if (decimals >= 0 && std::isfinite(scale) && std::isfinite(length))
+        // More decimals than a double can scale keep the length as measured.
+        if (decimals >= 0 && std::isfinite(scale) && std::isfinite(length * scale))
             length = std::round(length * scale) / scale;
         total += length;
     }
@@ -177,13 +178,10 @@ QString nearTextSearch(const FrontDetectionContext& ctx, const LotFrontNormaliza
                 std::hypot(p.x - (side.start.x + tc * dx), p.y - (side.start.y + tc * dy));
             if (!(t >= -X / D && t <= 1.0 + X / D && dist <= c.reach))
                 continue;
-            double score = dist + 0.3 * angle;
-            if (off < 0.0)
-                score += 1.5 * std::abs(off);
-            if (t < 0.0)
-                score += 0.2 * std::abs(t) * D;
-            else if (t > 1.0)
-                score += 0.2 * (t - 1.0) * D;
+            const double inside = off < 0.0 ? 1.5 * std::abs(off) : 0.0;
+            const double beyond =
+                t < 0.0 ? 0.2 * std::abs(t) * D : (t > 1.0 ? 0.2 * (t - 1.0) * D : 0.0);
+            const double score = dist + inside + beyond + 0.3 * angle;
             if (!best || score < bestScore) {
                 best = &c;
                 bestScore = score;
@@ -221,9 +219,8 @@ QString wideTextSearch(const FrontDetectionContext& ctx, const LotFrontNormaliza
             const double along = std::abs(vx * side.direction.x + vy * side.direction.y);
             if (!(across <= Ra && along <= Rb))
                 continue;
-            double score = across + 0.018 * along + 0.3 * angle;
-            if (off < 0.0)
-                score += 1.5 * std::abs(off);
+            const double inside = off < 0.0 ? 1.5 * std::abs(off) : 0.0;
+            const double score = across + 0.018 * along + inside + 0.3 * angle;
             if (!best || score < bestScore) {
                 best = &c;
                 bestScore = score;

@@ -59,8 +59,9 @@ void SegmentPairGrid::forEachNearPair(const QList<Box>& boxes, double reach,
     const double extent = std::max(maxX - minX, maxY - minY);
     double cell = sumSize / finiteCount;
     cell = std::max({cell, 2.0 * margin, extent / kMaxCellsPerAxis, 1e-9});
-    if (!std::isfinite(cell))
-        return;
+    // Coordinates or sizes beyond the range of a double give no usable cell: every box is then
+    // compared with every later one, so no pair is lost.
+    const bool scanAll = !std::isfinite(cell);
 
     const auto cellOf = [&](double v, double origin) {
         return std::int64_t(std::floor((v - origin) / cell));
@@ -76,6 +77,11 @@ void SegmentPairGrid::forEachNearPair(const QList<Box>& boxes, double reach,
         const Box& b = boxes[i];
         if (!finiteBox(b))
             continue;
+        if (scanAll) {
+            isOversized[size_t(i)] = 1;
+            oversized.push_back(i);
+            continue;
+        }
         const std::int64_t x0 = cellOf(b[0] - half, minX), x1 = cellOf(b[2] + half, minX);
         const std::int64_t y0 = cellOf(b[1] - half, minY), y1 = cellOf(b[3] + half, minY);
         ranges[size_t(i)] = {x0, x1, y0, y1};

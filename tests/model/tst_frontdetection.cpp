@@ -92,6 +92,8 @@ private slots:
     void firstCategoryProjectionNamesTheSide();
     void gridFindsEveryNearPair();
     void boxGridAnswersLikeAScan();
+    void gridsBeyondDoubleRange_data();
+    void gridsBeyondDoubleRange();
 };
 
 void TestFrontDetection::inversionKeepsFirstVertexAndRetracesArcs()
@@ -316,24 +318,35 @@ void TestFrontDetection::chains_data()
 {
     QTest::addColumn<QList<Lot>>("lots");
     QTest::addColumn<bool>("northSidesJoin");
-    QTest::newRow("same block, in line")
-        << QList<Lot>{rect(0, 0, 10, 20), rect(10, 0, 20, 20)} << true;
+    QTest::addColumn<AnalysisVertexOrder>("order");
+    QTest::newRow("same block, in line") << QList<Lot>{rect(0, 0, 10, 20), rect(10, 0, 20, 20)}
+                                         << true << AnalysisVertexOrder::Clockwise;
     QTest::newRow("different blocks")
-        << QList<Lot>{rect(0, 0, 10, 20, "A"), rect(10.2, 0, 20, 20, "B")} << false;
+        << QList<Lot>{rect(0, 0, 10, 20, "A"), rect(10.2, 0, 20, 20, "B")} << false
+        << AnalysisVertexOrder::Clockwise;
+    // Kept as stored, the second lot's north side runs west, against the first one's: the
+    // angle between sides is undirected, so they still join.
+    QTest::newRow("opposite directions")
+        << QList<Lot>{rect(0, 0, 10, 20),
+                      FrontLotFixture::lot({{20, 20}, {10, 20}, {10, 0}, {20, 0}})}
+        << true << AnalysisVertexOrder::AsStored;
     // The second lot's north side bends down by 10 degrees.
     Lot bent = FrontLotFixture::lot(
         {{10, 20}, {20, 20 - 10 * std::tan(10 * M_PI / 180)}, {20, 0}, {10, 0}});
-    QTest::newRow("bend of 10 degrees") << QList<Lot>{rect(0, 0, 10, 20), bent} << true;
+    QTest::newRow("bend of 10 degrees")
+        << QList<Lot>{rect(0, 0, 10, 20), bent} << true << AnalysisVertexOrder::Clockwise;
     Lot steep = FrontLotFixture::lot(
         {{10, 20}, {20, 20 - 10 * std::tan(30 * M_PI / 180)}, {20, 0}, {10, 0}});
-    QTest::newRow("bend of 30 degrees") << QList<Lot>{rect(0, 0, 10, 20), steep} << false;
+    QTest::newRow("bend of 30 degrees")
+        << QList<Lot>{rect(0, 0, 10, 20), steep} << false << AnalysisVertexOrder::Clockwise;
 }
 
 void TestFrontDetection::chains()
 {
     QFETCH(QList<Lot>, lots);
     QFETCH(bool, northSidesJoin);
-    const FrontDetectionContext ctx = analyse(lots);
+    QFETCH(AnalysisVertexOrder, order);
+    const FrontDetectionContext ctx = analyse(lots, {}, {}, order);
     const EdgeRef* a = sideFrom(ctx, 0, 0, 20);
     const EdgeRef* b = sideFrom(ctx, 1, lots[1].vertices[0].pos.x, lots[1].vertices[0].pos.y);
     QVERIFY(a && b);
@@ -438,40 +451,49 @@ void TestFrontDetection::streetTextOnChain_data()
 {
     QTest::addColumn<LotFrontStreetText>("text");
     QTest::addColumn<bool>("matches");
+    QTest::addColumn<double>("searchDistance");
     LotFrontStreetText t;
     t.text = QStringLiteral("  Calle   Los Pinos ");
     t.layer = QStringLiteral("calles_colindantes");
     t.position = Vec3{2, 23, 0};
-    QTest::newRow("in the street, parallel") << t << true;
+    QTest::newRow("in the street, parallel") << t << true << 0.0;
     LotFrontStreetText flipped = t;
     flipped.rotationDeg = 180;
     flipped.position = Vec3{8, 23, 0};
-    QTest::newRow("turned 180 degrees") << flipped << true;
+    QTest::newRow("turned 180 degrees") << flipped << true << 0.0;
     LotFrontStreetText steep = t;
     steep.rotationDeg = 60;
-    QTest::newRow("at 60 degrees") << steep << false;
+    QTest::newRow("at 60 degrees") << steep << false << 0.0;
     LotFrontStreetText inside = t;
     inside.position = Vec3{1, 15, 0};
     inside.width = 3;
-    QTest::newRow("inside the lot") << inside << false;
+    QTest::newRow("inside the lot") << inside << false << 0.0;
     LotFrontStreetText layer = t;
     layer.layer = QStringLiteral("TEXTOS");
-    QTest::newRow("other layer") << layer << false;
+    QTest::newRow("other layer") << layer << false << 0.0;
     LotFrontStreetText hidden = t;
     hidden.visible = false;
-    QTest::newRow("invisible") << hidden << false;
+    QTest::newRow("invisible") << hidden << false << 0.0;
     LotFrontStreetText far = t;
     far.position = Vec3{2, 60, 0};
-    QTest::newRow("beyond the search distance") << far << false;
+    QTest::newRow("beyond the search distance") << far << false << 0.0;
+    // A fixed search distance replaces the automatic one (30 m for this text).
+    QTest::newRow("within a fixed distance") << far << true << 45.0;
+    QTest::newRow("fixed distance shorter than the gap") << far << false << 35.0;
+    // A distance near the largest double still finds the text.
+    QTest::newRow("enormous fixed distance") << far << true << 1e308;
 }
 
 void TestFrontDetection::streetTextOnChain()
 {
     QFETCH(LotFrontStreetText, text);
     QFETCH(bool, matches);
+    QFETCH(double, searchDistance);
     Lot lot = rect(0, 0, 10, 20);
     lot.colindantes_por_tramo.insert("P1-P2", {"Av. Vieja"});
-    const FrontDetectionContext ctx = analyse({lot}, {text});
+    LotFrontNormalizationOptions options;
+    options.streetSearchDistance = searchDistance;
+    const FrontDetectionContext ctx = analyse({lot}, {text}, options);
     const EdgeRef* north = sideFrom(ctx, 0, 0, 20);
     QVERIFY(north);
     // A matching text replaces the neighbour text of the chain.
@@ -633,6 +655,53 @@ void TestFrontDetection::boxGridAnswersLikeAScan()
         QCOMPARE(grid.query(q), expected);
     }
     QVERIFY(BoxHashGrid({}).query({0, 0, 1, 1}).isEmpty());
+}
+
+void TestFrontDetection::gridsBeyondDoubleRange_data()
+{
+    QTest::addColumn<QList<SegmentPairGrid::Box>>("boxes");
+    // Ordinary boxes, two of them touching, next to boxes whose spread or size exceeds what a
+    // double can hold: the grids must still report what a scan reports.
+    const QList<SegmentPairGrid::Box> ordinary{{0, 0, 1, 1}, {1.5, 0, 3, 1}, {50, 50, 51, 51}};
+    QList<SegmentPairGrid::Box> spread = ordinary;
+    spread.append({1.7e308, 0, 1.7e308, 1});
+    spread.append({-1.7e308, 0, -1.7e308, 1});
+    QTest::newRow("far apart") << spread;
+    QList<SegmentPairGrid::Box> wide = ordinary;
+    wide.append({-1.5e308, 0.5, 1.5e308, 0.5});
+    QTest::newRow("box wider than a double") << wide;
+}
+
+void TestFrontDetection::gridsBeyondDoubleRange()
+{
+    QFETCH(QList<SegmentPairGrid::Box>, boxes);
+    const double reach = 0.75;
+    const auto meets = [](const SegmentPairGrid::Box& a, const SegmentPairGrid::Box& b, double r) {
+        return a[0] - r <= b[2] && b[0] - r <= a[2] && a[1] - r <= b[3] && b[1] - r <= a[3];
+    };
+    QList<std::pair<int, int>> expected;
+    for (int i = 0; i < boxes.size(); ++i)
+        for (int j = i + 1; j < boxes.size(); ++j)
+            if (meets(boxes[i], boxes[j], reach))
+                expected.append({i, j});
+    QVERIFY(expected.contains(std::make_pair(0, 1)));
+    QList<std::pair<int, int>> visited;
+    SegmentPairGrid::forEachNearPair(boxes, reach, [&](int i, int j) {
+        if (meets(boxes[i], boxes[j], reach))
+            visited.append({i, j});
+    });
+    QCOMPARE(visited, expected);
+
+    const BoxHashGrid grid(boxes);
+    for (const BoxHashGrid::Box& q :
+         {BoxHashGrid::Box{0.5, 0.5, 2, 2}, BoxHashGrid::Box{40, 40, 60, 60},
+          BoxHashGrid::Box{1.6e308, -1, 1.75e308, 2}}) {
+        QList<int> scan;
+        for (int i = 0; i < boxes.size(); ++i)
+            if (meets(boxes[i], q, 0.0))
+                scan.append(i);
+        QCOMPARE(grid.query(q), scan);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFrontDetection)

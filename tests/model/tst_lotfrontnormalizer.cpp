@@ -357,6 +357,10 @@ void TestLotFrontNormalizer::badOptionsAreClamped()
     QCOMPARE(r.changes.size(), 1);
     QCOMPARE(r.changes[0].frontDirection, QStringLiteral("Norte"));
     QCOMPARE(corners(lots[0]), QStringLiteral("0,20 10,20 10,0 0,0"));
+    // With the options usable the east and south sides are shared, so north wins alone; sides
+    // left unshared by unusable options would tie north with south.
+    QVERIFY(r.issues.isEmpty());
+    QCOMPARE(r.reviewWarnings, 0);
 }
 
 QTEST_GUILESS_MAIN(TestLotFrontNormalizer)

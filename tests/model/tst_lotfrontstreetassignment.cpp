@@ -70,6 +70,7 @@ class TestLotFrontStreetAssignment : public QObject
 
 private slots:
     void nothingSelected();
+    void emptyListTakesEveryLot();
     void writesTheFront();
     void boundaryDistance_data();
     void boundaryDistance();
@@ -98,6 +99,29 @@ void TestLotFrontStreetAssignment::nothingSelected()
     QCOMPARE(countersOf(r), (Counters{0, 0, 0, 0, 0}));
     QVERIFY(r.changes.isEmpty() && r.issues.isEmpty());
     QVERIFY(lots[0].report_data.calle.isEmpty());
+}
+
+void TestLotFrontStreetAssignment::emptyListTakesEveryLot()
+{
+    // An eligible lot first, then an archived one and a street lot: those two get the eligibility
+    // issue, before the issue of the eligible lot, and no change record.
+    QList<Lot> lots{FrontLotFixture::rectCcw(0, 0, 10, 20), rect(30, 0, 40, 20),
+                    rect(60, 0, 70, 20)};
+    lots[1].archived = true;
+    lots[2].es_calle = true;
+    const LotFrontStreetAssignmentResult r =
+        LotFrontNormalizer::assignStreetsToNormalizedFronts(lots, {}, kPinos, {});
+    QCOMPARE(countersOf(r), (Counters{1, 0, 0, 3, 0}));
+    QCOMPARE(r.issues.size(), 3);
+    QCOMPARE(r.issues[0].message, kIneligible);
+    QCOMPARE(r.issues[1].message, kIneligible);
+    QCOMPARE((QSet<int>{r.issues[0].lotIndex, r.issues[1].lotIndex}), (QSet<int>{1, 2}));
+    QCOMPARE(r.issues[2].lotIndex, 0);
+    QCOMPARE(r.issues[2].message,
+             QStringLiteral("El lote no está en sentido horario; ejecute primero Normalizar "
+                            "frentes."));
+    QCOMPARE(r.changes.size(), 1);
+    QCOMPARE(r.changes[0].lotIndex, 0);
 }
 
 void TestLotFrontStreetAssignment::writesTheFront()
@@ -141,6 +165,8 @@ void TestLotFrontStreetAssignment::boundaryDistance_data()
     QTest::newRow("two decimals") << 2 << 20.0;
     QTest::newRow("unrounded") << -1 << 20.008;
     QTest::newRow("no decimals") << 0 << 20.0;
+    // 10^308 is still a double but a side length times it is not: the length stays unrounded.
+    QTest::newRow("more decimals than a double scales") << 308 << 20.008;
 }
 
 void TestLotFrontStreetAssignment::boundaryDistance()
