@@ -2,6 +2,7 @@
 
 #include "model/file/jsonfieldreaders.h"
 #include "model/layername.h"
+#include "model/layerregistrydefaults.h"
 #include "model/project.h"
 #include "model/semanticlayercatalog.h"
 
@@ -21,31 +22,6 @@ const QString kContourNormal = QStringLiteral("CURVAS_NORMALES");
 bool sameName(const QString& name, const QString& other)
 {
     return name.trimmed().compare(other, Qt::CaseInsensitive) == 0;
-}
-
-// Contour layers mirror the contour style: their own default colour and a usable width.
-void seedContourLayer(LayerDef& layer)
-{
-    if (sameName(layer.name, kContourIndex)) {
-        if (!layer.color.isValid())
-            layer.color = QColor(0xFF, 0xEB, 0x3B);
-        if (layer.stroke_width <= 0.01)
-            layer.stroke_width = 0.4;
-    } else if (sameName(layer.name, kContourNormal)) {
-        if (!layer.color.isValid())
-            layer.color = QColor(0x4C, 0xAF, 0x50);
-        if (layer.stroke_width <= 0.01)
-            layer.stroke_width = 0.15;
-    }
-}
-
-QColor defaultColourFor(const QString& name)
-{
-    if (sameName(name, kContourIndex))
-        return QColor(0xFF, 0xEB, 0x3B);
-    if (sameName(name, kContourNormal))
-        return QColor(0x4C, 0xAF, 0x50);
-    return QColor(0, 0, 0);
 }
 
 double boundedLinetypeScale(double scale)
@@ -122,7 +98,7 @@ void readLayerSections(const QJsonObject& root, Project& project)
             l.name = canonicalPhysicalLayerName(string(o, QStringLiteral("name")));
             l.color = parseColour(o, QStringLiteral("color"));
             if (!l.color.isValid())
-                l.color = defaultColourFor(l.name);
+                l.color = defaultLayerRegistryColor(l.name, QColor(0, 0, 0));
             l.visible = boolean(o, QStringLiteral("visible"), true);
             l.locked = boolean(o, QStringLiteral("locked"), false);
             l.viewport_always_visible =
@@ -133,7 +109,7 @@ void readLayerSections(const QJsonObject& root, Project& project)
             l.linetype_scale =
                 boundedLinetypeScale(number(o, QStringLiteral("linetype_scale"), 1.0));
             l.stroke_width = number(o, QStringLiteral("stroke_width"), 0.0);
-            seedContourLayer(l);
+            seedContourLayerStyle(l);
             l.draw_order = integer(o, QStringLiteral("draw_order"), int(project.capas.size()));
             l.subtipo = string(o, QStringLiteral("subtipo")).trimmed();
 
