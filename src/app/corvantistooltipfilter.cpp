@@ -388,41 +388,41 @@ void CorvantisTooltipFilter::ensureActionToolTip(QMenu* menu, QAction* action)
     }
     const QString text = cleanActionText(action->text());
     const QString menuTitle = menu ? cleanActionText(menu->title()) : QString();
-    Ui::TooltipSpec spec;
-    spec.title = text;
-    spec.shortcut = action->shortcut().toString(QKeySequence::NativeText);
+    Ui::TooltipSpec tip;
+    tip.title = text;
+    tip.shortcut = action->shortcut().toString(QKeySequence::NativeText);
     if (action->menu()) {
-        spec.whatItDoes = qobjectTr("Abre un grupo de opciones relacionadas con %1.").arg(text);
-        spec.howToApply =
+        tip.whatItDoes = qobjectTr("Abre un grupo de opciones relacionadas con %1.").arg(text);
+        tip.howToApply =
             menuTitle.isEmpty()
                 ? qobjectTr("Pase al submenú para elegir una acción específica.")
                 : qobjectTr("Pase al submenú desde %1 y elija la acción que corresponde al trabajo "
                             "actual.")
                       .arg(menuTitle);
-        spec.result = qobjectTr("Se muestran acciones adicionales sin ejecutar cambios todavía.");
+        tip.result = qobjectTr("Se muestran acciones adicionales sin ejecutar cambios todavía.");
     } else if (action->isEnabled()) {
-        spec.whatItDoes = qobjectTr("Ejecuta la opción %1 en el contexto actual.").arg(text);
-        spec.howToApply =
+        tip.whatItDoes = qobjectTr("Ejecuta la opción %1 en el contexto actual.").arg(text);
+        tip.howToApply =
             menuTitle.isEmpty()
                 ? qobjectTr(
                       "Seleccione esta opción para aplicar la acción al elemento o vista activa.")
                 : qobjectTr(
                       "Seleccione esta opción desde %1 para aplicarla al elemento o vista activa.")
                       .arg(menuTitle);
-        spec.result = qobjectTr("Corvantis aplica la acción usando la selección y datos actuales.");
+        tip.result = qobjectTr("Corvantis aplica la acción usando la selección y datos actuales.");
     } else {
-        spec.whatItDoes =
+        tip.whatItDoes =
             qobjectTr("Muestra información del contexto actual o una acción que no está "
                       "disponible ahora.");
-        spec.howToApply =
+        tip.howToApply =
             qobjectTr("Revise la selección, el modo activo o los datos requeridos antes "
                       "de intentar usar esta opción.");
-        spec.condition = qobjectTr("No disponible en el estado actual.");
+        tip.condition = qobjectTr("No disponible en el estado actual.");
     }
     if (!menuTitle.isEmpty()) {
-        spec.note = qobjectTr("Menú: %1.").arg(menuTitle);
+        tip.note = qobjectTr("Menú: %1.").arg(menuTitle);
     }
-    Ui::setRichToolTip(action, spec);
+    Ui::setRichToolTip(action, tip);
     action->setProperty("_cxAutoTooltip", true);
 }
 
@@ -469,23 +469,23 @@ void CorvantisTooltipFilter::ensureButtonToolTip(QWidget* widget)
     if (!own.isEmpty() && cleanActionText(own) != caption) {
         return;
     }
-    Ui::TooltipSpec spec;
-    spec.title = caption;
+    Ui::TooltipSpec tip;
+    tip.title = caption;
     if (button->isCheckable()) {
-        spec.whatItDoes = qobjectTr("Activa o desactiva %1.").arg(caption);
-        spec.howToApply = qobjectTr("Haga clic para cambiar el estado del control según el trabajo "
-                                    "actual.");
-        spec.result = qobjectTr("El estado del control se aplica inmediatamente a la vista o "
-                                "herramienta relacionada.");
+        tip.whatItDoes = qobjectTr("Activa o desactiva %1.").arg(caption);
+        tip.howToApply = qobjectTr("Haga clic para cambiar el estado del control según el trabajo "
+                                   "actual.");
+        tip.result = qobjectTr("El estado del control se aplica inmediatamente a la vista o "
+                               "herramienta relacionada.");
     } else {
-        spec.whatItDoes = qobjectTr("Ejecuta la acción %1.").arg(caption);
-        spec.howToApply = qobjectTr("Haga clic para aplicar la acción al contexto actual.");
-        spec.result = qobjectTr("Corvantis ejecuta la operación asociada al botón.");
+        tip.whatItDoes = qobjectTr("Ejecuta la acción %1.").arg(caption);
+        tip.howToApply = qobjectTr("Haga clic para aplicar la acción al contexto actual.");
+        tip.result = qobjectTr("Corvantis ejecuta la operación asociada al botón.");
     }
     if (!button->isEnabled()) {
-        spec.condition = qobjectTr("No disponible en el estado actual.");
+        tip.condition = qobjectTr("No disponible en el estado actual.");
     }
-    Ui::setRichToolTip(static_cast<QWidget*>(button), spec);
+    Ui::setRichToolTip(static_cast<QWidget*>(button), tip);
     button->setProperty("_cxAutoTooltip", true);
 }
 

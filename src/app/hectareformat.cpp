@@ -5,21 +5,6 @@
 
 namespace Corva {
 
-QString normalizedCdtCoordinateOrder(const QString& value, const QString& fallback)
-{
-    const QString v = value.trimmed().toUpper();
-    if (v == QLatin1String("NE") || v == QLatin1String("NORTE_ESTE") ||
-        v == QLatin1String("NORTE/ESTE")) {
-        return QStringLiteral("NE");
-    }
-    if (v == QLatin1String("EN") || v == QLatin1String("ESTE_NORTE") ||
-        v == QLatin1String("ESTE/NORTE")) {
-        return QStringLiteral("EN");
-    }
-    return fallback.trimmed().toUpper() == QLatin1String("NE") ? QStringLiteral("NE")
-                                                               : QStringLiteral("EN");
-}
-
 QString formatOnlyHectaresLikePython(double squareMetres, const FormatConfig& formats)
 {
     if (formats.formato_hectarea == QLatin1String("mixto")) {

@@ -6,9 +6,7 @@
 
 namespace Corva {
 
-// "NE" or "EN" from the written forms NE/NORTE_ESTE/NORTE/ESTE and EN/ESTE_NORTE/ESTE/NORTE
-// (any case, trimmed); anything else gives "NE" only when the fallback reads "NE".
-QString normalizedCdtCoordinateOrder(const QString& value, const QString& fallback);
+// normalizedCdtCoordinateOrder lives with the format record (model/formatconfig.h).
 
 // Hectare text of an area in square metres. With the "mixto" format: whole hectares plus the
 // remaining whole square metres ("%1 Ha + %2 m²", or "%1 Ha" when nothing remains), the

@@ -31,15 +31,15 @@ struct Section
     QString body;
 };
 
-// Fixed order, whatever the member order of the spec.
-QList<Section> sections(const TooltipSpec& spec)
+// Fixed order, whatever the member order of the tooltip description.
+QList<Section> sections(const TooltipSpec& tip)
 {
     return {
-        {QCoreApplication::translate("TooltipUtils", "Qué hace"), spec.whatItDoes},
-        {QCoreApplication::translate("TooltipUtils", "Cómo aplicarlo"), spec.howToApply},
-        {QCoreApplication::translate("TooltipUtils", "Condición"), spec.condition},
-        {QCoreApplication::translate("TooltipUtils", "Resultado"), spec.result},
-        {QCoreApplication::translate("TooltipUtils", "Nota"), spec.note},
+        {QCoreApplication::translate("TooltipUtils", "Qué hace"), tip.whatItDoes},
+        {QCoreApplication::translate("TooltipUtils", "Cómo aplicarlo"), tip.howToApply},
+        {QCoreApplication::translate("TooltipUtils", "Condición"), tip.condition},
+        {QCoreApplication::translate("TooltipUtils", "Resultado"), tip.result},
+        {QCoreApplication::translate("TooltipUtils", "Nota"), tip.note},
     };
 }
 
@@ -54,17 +54,17 @@ QString sectionBlock(const QString& label, const QString& body)
         .arg(escaped(label.toUpper()), escaped(body), kLabelColour, kBodyColour);
 }
 
-QString statusTipOf(const TooltipSpec& spec)
+QString statusTipOf(const TooltipSpec& tip)
 {
-    const QString title = spec.title.trimmed();
-    const QString what = spec.whatItDoes.trimmed();
+    const QString title = tip.title.trimmed();
+    const QString what = tip.whatItDoes.trimmed();
     if (!title.isEmpty() && !what.isEmpty()) {
         return QStringLiteral("%1 - %2").arg(title, what);
     }
     if (!what.isEmpty()) {
         return what;
     }
-    for (const QString& candidate : {spec.howToApply.trimmed(), spec.result.trimmed(), title}) {
+    for (const QString& candidate : {tip.howToApply.trimmed(), tip.result.trimmed(), title}) {
         if (!candidate.isEmpty()) {
             return candidate;
         }
@@ -74,22 +74,22 @@ QString statusTipOf(const TooltipSpec& spec)
 
 } // namespace
 
-QString richToolTip(const TooltipSpec& spec)
+QString richToolTip(const TooltipSpec& tip)
 {
     QString titleBlock;
-    if (!spec.title.trimmed().isEmpty()) {
+    if (!tip.title.trimmed().isEmpty()) {
         QString badge;
-        if (!spec.shortcut.trimmed().isEmpty()) {
+        if (!tip.shortcut.trimmed().isEmpty()) {
             badge = QStringLiteral("&nbsp; <span style='background-color:%2; border:1px solid %3; "
                                    "padding:1px 5px; border-radius:3px; font-family:monospace; "
                                    "color:%4; font-size:10px;'>%1</span>")
-                        .arg(escaped(spec.shortcut), kBadgeBackground, kBadgeBorder, kBadgeText);
+                        .arg(escaped(tip.shortcut), kBadgeBackground, kBadgeBorder, kBadgeText);
         }
         titleBlock = QStringLiteral("<div><b style='color:%3; font-size:12px;'>%1</b>%2</div>")
-                         .arg(escaped(spec.title), badge, kTitleColour);
+                         .arg(escaped(tip.title), badge, kTitleColour);
     }
     QString body;
-    for (const Section& s : sections(spec)) {
+    for (const Section& s : sections(tip)) {
         body += sectionBlock(s.label, s.body);
     }
     if (titleBlock.isEmpty() && body.isEmpty()) {
@@ -101,22 +101,22 @@ QString richToolTip(const TooltipSpec& spec)
 
 QString richToolTip(const QString& title, const QString& whatItDoes, const QString& shortcut)
 {
-    TooltipSpec spec;
-    spec.title = title;
-    spec.whatItDoes = whatItDoes;
-    spec.shortcut = shortcut;
-    return richToolTip(spec);
+    TooltipSpec tip;
+    tip.title = title;
+    tip.whatItDoes = whatItDoes;
+    tip.shortcut = shortcut;
+    return richToolTip(tip);
 }
 
-QString plainToolTip(const TooltipSpec& spec)
+QString plainToolTip(const TooltipSpec& tip)
 {
     QStringList lines;
-    const QString title = spec.title.trimmed();
+    const QString title = tip.title.trimmed();
     if (!title.isEmpty()) {
-        const QString shortcut = spec.shortcut.trimmed();
+        const QString shortcut = tip.shortcut.trimmed();
         lines.append(shortcut.isEmpty() ? title : QStringLiteral("%1 (%2)").arg(title, shortcut));
     }
-    for (const Section& s : sections(spec)) {
+    for (const Section& s : sections(tip)) {
         const QString body = s.body.trimmed();
         if (!body.isEmpty()) {
             lines.append(QStringLiteral("%1: %2").arg(s.label.trimmed(), body));
@@ -142,32 +142,32 @@ QString refreshedRichToolTip(const QObject* object, const QString& fallback)
     return html.isEmpty() ? fallback : html;
 }
 
-void setRichToolTip(QAction* action, const TooltipSpec& spec)
+void setRichToolTip(QAction* action, const TooltipSpec& tip)
 {
     if (!action) {
         return;
     }
-    const QString html = richToolTip(spec);
+    const QString html = richToolTip(tip);
     action->setToolTip(html);
     action->setWhatsThis(html);
-    action->setStatusTip(statusTipOf(spec));
-    action->setProperty(kTipSpecProperty, spec.packed());
+    action->setStatusTip(statusTipOf(tip));
+    action->setProperty(kTipSpecProperty, tip.packed());
 }
 
-void setRichToolTip(QWidget* widget, const TooltipSpec& spec)
+void setRichToolTip(QWidget* widget, const TooltipSpec& tip)
 {
     if (!widget) {
         return;
     }
-    const QString html = richToolTip(spec);
+    const QString html = richToolTip(tip);
     widget->setToolTip(html);
     widget->setWhatsThis(html);
-    const QString title = spec.title.trimmed();
+    const QString title = tip.title.trimmed();
     if (widget->accessibleName().trimmed().isEmpty() && !title.isEmpty()) {
         widget->setAccessibleName(title);
     }
-    widget->setAccessibleDescription(plainToolTip(spec));
-    widget->setProperty(kTipSpecProperty, spec.packed());
+    widget->setAccessibleDescription(plainToolTip(tip));
+    widget->setProperty(kTipSpecProperty, tip.packed());
 }
 
 QString tooltipLabelQss()

@@ -13,16 +13,16 @@ namespace Corva::Ui {
 
 inline constexpr const char* kTipSpecProperty = "_cxTipSpec";
 
-// The card's HTML; empty when the spec has neither a title nor any section text.
-QString richToolTip(const TooltipSpec& spec);
+// The card's HTML; empty when the tooltip description has neither a title nor any section text.
+QString richToolTip(const TooltipSpec& tip);
 QString richToolTip(const QString& title, const QString& whatItDoes, const QString& shortcut);
 // Plain-text form for status bars and accessibility: one line per member.
-QString plainToolTip(const TooltipSpec& spec);
+QString plainToolTip(const TooltipSpec& tip);
 // The HTML rebuilt from the object's "_cxTipSpec" (exactly seven strings), else `fallback`.
 QString refreshedRichToolTip(const QObject* object, const QString& fallback);
 
-void setRichToolTip(QAction* action, const TooltipSpec& spec);
-void setRichToolTip(QWidget* widget, const TooltipSpec& spec);
+void setRichToolTip(QAction* action, const TooltipSpec& tip);
+void setRichToolTip(QWidget* widget, const TooltipSpec& tip);
 
 // A new card window without parent (the caller owns it); its label through `label`.
 QWidget* createTooltipWindow(QLabel** label = nullptr);

@@ -31,10 +31,20 @@ struct FormatConfig
     friend bool operator==(const FormatConfig&, const FormatConfig&) = default;
 };
 
-// JSON form used by the application settings and the project's UI state.
+// The one JSON form of the record, shared by the local settings file, a project's UI state
+// ("format_config") and export payloads. The writer emits all twelve keys with the counts
+// clamped (0..6, angles 0..2) and every word settled on one of its values.
 QJsonObject formatConfigToJson(const FormatConfig& config);
-// Never fails: a missing key or a value of the wrong type keeps the default; decimal counts
-// that are not finite whole numbers in 0..15 keep the default too.
-FormatConfig formatConfigFromJson(const QJsonObject& object);
+// Never fails. An object without keys gives `fallback` unchanged; otherwise each key missing or
+// of another JSON type keeps the fallback's value, counts are clamped to their ranges (the
+// fallback's too), words are trimmed and lower-cased and an unknown word settles on the
+// fallback's when that is a valid value. "coordinate_order" is read when "orden_coordenadas"
+// is absent.
+FormatConfig formatConfigFromJson(const QJsonObject& object,
+                                  const FormatConfig& fallback = FormatConfig());
+
+// "NE" or "EN" from the written forms NE/NORTE_ESTE/NORTE/ESTE and EN/ESTE_NORTE/ESTE/NORTE
+// (any case, trimmed); anything else gives "NE" only when the fallback reads "NE".
+QString normalizedCdtCoordinateOrder(const QString& value, const QString& fallback);
 
 } // namespace Corva

@@ -33,20 +33,20 @@ private slots:
 
 void TestTooltipCards::shortcutOnlyGivesNothing()
 {
-    TooltipSpec spec;
-    spec.shortcut = QStringLiteral("Ctrl+S");
-    QCOMPARE(richToolTip(spec), QString());
-    QCOMPARE(plainToolTip(spec), QString());
+    TooltipSpec tip;
+    tip.shortcut = QStringLiteral("Ctrl+S");
+    QCOMPARE(richToolTip(tip), QString());
+    QCOMPARE(plainToolTip(tip), QString());
     QCOMPARE(richToolTip(QString(), QStringLiteral("  "), QStringLiteral("Ctrl+S")), QString());
 }
 
 void TestTooltipCards::textIsEscaped()
 {
-    TooltipSpec spec;
-    spec.title = QStringLiteral("Lote <A> & B");
-    spec.whatItDoes = QStringLiteral("línea uno\nlínea dos");
-    spec.shortcut = QStringLiteral("Ctrl+<");
-    const QString html = richToolTip(spec);
+    TooltipSpec tip;
+    tip.title = QStringLiteral("Lote <A> & B");
+    tip.whatItDoes = QStringLiteral("línea uno\nlínea dos");
+    tip.shortcut = QStringLiteral("Ctrl+<");
+    const QString html = richToolTip(tip);
     QVERIFY(html.contains(QStringLiteral("Lote &lt;A&gt; &amp; B</b>")));
     QVERIFY(html.contains(QStringLiteral("línea uno<br>línea dos")));
     QVERIFY(html.contains(QStringLiteral("color:#1B5420; font-size:10px;'>Ctrl+&lt;</span>")));
@@ -56,13 +56,13 @@ void TestTooltipCards::textIsEscaped()
 
 void TestTooltipCards::sectionOrderAndLabels()
 {
-    TooltipSpec spec;
-    spec.note = QStringLiteral("n");
-    spec.result = QStringLiteral("r");
-    spec.condition = QStringLiteral("c");
-    spec.howToApply = QStringLiteral("h");
-    spec.whatItDoes = QStringLiteral("w");
-    const QString html = richToolTip(spec);
+    TooltipSpec tip;
+    tip.note = QStringLiteral("n");
+    tip.result = QStringLiteral("r");
+    tip.condition = QStringLiteral("c");
+    tip.howToApply = QStringLiteral("h");
+    tip.whatItDoes = QStringLiteral("w");
+    const QString html = richToolTip(tip);
     const QStringList labels = {QStringLiteral("QUÉ HACE"), QStringLiteral("CÓMO APLICARLO"),
                                 QStringLiteral("CONDICIÓN"), QStringLiteral("RESULTADO"),
                                 QStringLiteral("NOTA")};
@@ -114,12 +114,12 @@ void TestTooltipCards::plainForm()
     QFETCH(QString, what);
     QFETCH(QString, note);
     QFETCH(QString, expected);
-    TooltipSpec spec;
-    spec.title = title;
-    spec.shortcut = shortcut;
-    spec.whatItDoes = what;
-    spec.note = note;
-    QCOMPARE(plainToolTip(spec), expected);
+    TooltipSpec tip;
+    tip.title = title;
+    tip.shortcut = shortcut;
+    tip.whatItDoes = what;
+    tip.note = note;
+    QCOMPARE(plainToolTip(tip), expected);
 }
 
 void TestTooltipCards::actionStatusTip_data()
@@ -169,35 +169,35 @@ void TestTooltipCards::actionStatusTip()
     QFETCH(QString, result);
     QFETCH(QString, expected);
     QAction action;
-    TooltipSpec spec;
-    spec.title = title;
-    spec.whatItDoes = what;
-    spec.howToApply = how;
-    spec.result = result;
-    setRichToolTip(&action, spec);
+    TooltipSpec tip;
+    tip.title = title;
+    tip.whatItDoes = what;
+    tip.howToApply = how;
+    tip.result = result;
+    setRichToolTip(&action, tip);
     QCOMPARE(action.statusTip(), expected);
-    QCOMPARE(action.toolTip(), richToolTip(spec));
-    QCOMPARE(action.whatsThis(), richToolTip(spec));
-    QCOMPARE(action.property(kTipSpecProperty).toStringList(), spec.packed());
-    setRichToolTip(static_cast<QAction*>(nullptr), spec); // no effect, no crash
+    QCOMPARE(action.toolTip(), richToolTip(tip));
+    QCOMPARE(action.whatsThis(), richToolTip(tip));
+    QCOMPARE(action.property(kTipSpecProperty).toStringList(), tip.packed());
+    setRichToolTip(static_cast<QAction*>(nullptr), tip); // no effect, no crash
 }
 
 void TestTooltipCards::widgetAccessibility()
 {
-    TooltipSpec spec;
-    spec.title = QStringLiteral("  Exportar ");
-    spec.whatItDoes = QStringLiteral("Exporta");
+    TooltipSpec tip;
+    tip.title = QStringLiteral("  Exportar ");
+    tip.whatItDoes = QStringLiteral("Exporta");
     QPushButton unnamed;
-    setRichToolTip(static_cast<QWidget*>(&unnamed), spec);
+    setRichToolTip(static_cast<QWidget*>(&unnamed), tip);
     QCOMPARE(unnamed.accessibleName(), QStringLiteral("Exportar"));
     QCOMPARE(unnamed.accessibleDescription(), QStringLiteral("Exportar\nQué hace: Exporta"));
 
     QPushButton named;
     named.setAccessibleName(QStringLiteral("Botón exportar"));
-    setRichToolTip(static_cast<QWidget*>(&named), spec);
+    setRichToolTip(static_cast<QWidget*>(&named), tip);
     QCOMPARE(named.accessibleName(), QStringLiteral("Botón exportar"));
     QCOMPARE(named.accessibleDescription(), QStringLiteral("Exportar\nQué hace: Exporta"));
-    QCOMPARE(named.toolTip(), richToolTip(spec));
+    QCOMPARE(named.toolTip(), richToolTip(tip));
 }
 
 void TestTooltipCards::refreshedFromProperty_data()

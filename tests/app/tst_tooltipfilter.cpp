@@ -213,19 +213,19 @@ void TestTooltipFilter::buttonFallback()
         return;
     }
     QVERIFY(button->property("_cxAutoTooltip").toBool());
-    const TooltipSpec spec = specOf(button);
-    QCOMPARE(spec.whatItDoes, what);
-    QCOMPARE(spec.condition, condition);
+    const TooltipSpec tip = specOf(button);
+    QCOMPARE(tip.whatItDoes, what);
+    QCOMPARE(tip.condition, condition);
 }
 
 void TestTooltipFilter::toolButtonTakesDefaultAction()
 {
     CorvantisTooltipFilter filter;
     QAction action(QStringLiteral("Medir"));
-    TooltipSpec spec;
-    spec.title = QStringLiteral("Medir");
-    spec.whatItDoes = QStringLiteral("Mide distancias");
-    setRichToolTip(&action, spec);
+    TooltipSpec tip;
+    tip.title = QStringLiteral("Medir");
+    tip.whatItDoes = QStringLiteral("Mide distancias");
+    setRichToolTip(&action, tip);
     QToolButton button;
     button.setDefaultAction(&action);
     button.setToolTip(QStringLiteral("Medir"));

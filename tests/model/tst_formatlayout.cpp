@@ -48,13 +48,23 @@ private slots:
         QTest::newRow("empty") << QJsonObject();
         QTest::newRow("wrongTypes") << QJsonObject{
             {"decimales_distancia", "tres"}, {"rumbo_en_cd", "si"}, {"orden_coordenadas", 5}};
-        QTest::newRow("outOfRange") << QJsonObject{
-            {"decimales_distancia", -1}, {"decimales_area", 1e9}, {"decimales_hectarea", 2.5}};
+        QTest::newRow("notWholeInts")
+            << QJsonObject{{"decimales_area", 1e12}, {"decimales_hectarea", 2.5}};
     }
     void formatReaderKeepsDefaults()
     {
         QFETCH(QJsonObject, json);
         QCOMPARE(formatConfigFromJson(json), FormatConfig());
+    }
+
+    // Whole counts outside their range are brought into it rather than dropped.
+    void formatReaderClampsCounts()
+    {
+        const FormatConfig f = formatConfigFromJson(QJsonObject{
+            {"decimales_distancia", -1}, {"decimales_area", 1e9}, {"decimales_angulo", 3}});
+        QCOMPARE(f.decimales_distancia, 0);
+        QCOMPARE(f.decimales_area, 6);
+        QCOMPARE(f.decimales_angulo, 2);
     }
 
     void layoutIds()
