@@ -209,7 +209,9 @@ public:
     QStringList collectLayerNames() const;
     void rebuildLayerRegistry();
     void ensureLayerRegistryCoversEntities();
-    // Moves the layer's entities to `targetName` ("0" when empty) and removes the layer.
+    // Moves the layer's entities to `targetName` ("0" when empty) and removes the layer. A name
+    // that no layer, entity or sub-layer bears changes and marks nothing. The layer edits below
+    // mark the project only when they change something.
     void removeLayer(const QString& name, const QString& targetName);
     void renameLayer(const QString& oldName, const QString& newName);
     void setLayerVisible(const QString& name, bool visible);
