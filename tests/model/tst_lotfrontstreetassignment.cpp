@@ -88,6 +88,8 @@ private slots:
     void neighbouringFront_data();
     void neighbouringFront();
     void sideStreetFromProjection();
+    void sideStreetOverSeveralSides_data();
+    void sideStreetOverSeveralSides();
     void blankVertexIdWritesSegmentsOnly();
 };
 
@@ -534,6 +536,67 @@ void TestLotFrontStreetAssignment::sideStreetFromProjection()
     QVERIFY(again.issues.isEmpty());
     QVERIFY(!again.changes[0].changed);
     QCOMPARE(lots[0].colindantes_por_tramo.value("P4-P1"), QStringList{"Lote 9"});
+}
+
+void TestLotFrontStreetAssignment::sideStreetOverSeveralSides_data()
+{
+    QTest::addColumn<QList<LotFrontStreetProjection>>("projections");
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<Counters>("counters");
+    QTest::addColumn<QStringList>("west"); // street, start id, end id, number of sides
+    QTest::addColumn<double>("westLength");
+    QTest::addColumn<QStringList>("segments"); // texts of P4-P5 and P5-P1, "-" when none
+    const auto line = [](const QString& name, double y0, double y1) {
+        LotFrontStreetProjection p;
+        p.name = name;
+        p.start = Vec3{-4, y0, 0};
+        p.end = Vec3{-4, y1, 0};
+        return p;
+    };
+    // The west side is split at P5 (0,10) into two pieces of one chain.
+    QTest::newRow("one street along both pieces")
+        << QList<LotFrontStreetProjection>{line("Av. Lateral", -5, 25)} << false
+        << Counters{1, 2, 0, 0, 0} << QStringList{"Av. Lateral", "P4", "P1", "2"} << 20.0
+        << QStringList{"Av. Lateral", "Av. Lateral"};
+    // Each piece follows its own street: the run is split, and the upper piece then finds the
+    // boundary just written for the lower one, so it is kept.
+    const QList<LotFrontStreetProjection> two{line("Calle A", -5, 9), line("Calle B", 11, 25)};
+    QTest::newRow("two streets, the second kept")
+        << two << false << Counters{1, 2, 0, 0, 1} << QStringList{"Calle A", "P4", "P5", "1"}
+        << 10.0 << QStringList{"Calle A", "-"};
+    QTest::newRow("two streets, overwritten")
+        << two << true << Counters{1, 3, 0, 0, 0} << QStringList{"Calle B", "P5", "P1", "1"} << 10.0
+        << QStringList{"Calle A", "Calle B"};
+}
+
+void TestLotFrontStreetAssignment::sideStreetOverSeveralSides()
+{
+    QFETCH(QList<LotFrontStreetProjection>, projections);
+    QFETCH(bool, overwrite);
+    QFETCH(Counters, counters);
+    QFETCH(QStringList, west);
+    QFETCH(double, westLength);
+    QFETCH(QStringList, segments);
+    QList<Lot> lots{FrontLotFixture::lot({{0, 20}, {10, 20}, {10, 0}, {0, 0}, {0, 10}})};
+    LotFrontStreetAssignmentOptions options;
+    options.streetProjections = projections;
+    options.overwriteExisting = overwrite;
+    const LotFrontStreetAssignmentResult r =
+        LotFrontNormalizer::assignStreetsToNormalizedFronts(lots, {}, kPinos, options);
+    QCOMPARE(countersOf(r), counters);
+    QVERIFY(r.issues.isEmpty());
+    QVERIFY(r.changes[0].changed);
+    const Lot& lot = lots[0];
+    QCOMPARE(lot.linderos.keys(), (QStringList{"NORTE", "OESTE"}));
+    QCOMPARE(lot.linderos.value("NORTE").colindante, QStringLiteral("Calle Los Pinos"));
+    const LinderoInfo w = lot.linderos.value("OESTE");
+    QCOMPARE((QStringList{w.colindante, w.start_id, w.end_id, QString::number(w.tramos)}), west);
+    QCOMPARE(w.distancia, westLength);
+    const auto text = [&](const QString& key) {
+        const QStringList t = lot.colindantes_por_tramo.value(key);
+        return t.isEmpty() ? QStringLiteral("-") : t.join(QLatin1Char('|'));
+    };
+    QCOMPARE((QStringList{text("P4-P5"), text("P5-P1")}), segments);
 }
 
 void TestLotFrontStreetAssignment::blankVertexIdWritesSegmentsOnly()
