@@ -71,6 +71,8 @@ private slots:
     void followsNeighbourFrontInChain();
     void alignsWithNeighbourFronts();
     void splitFrontInOneChain();
+    void frontChoice_data();
+    void frontChoice();
     void badOptionsAreClamped();
 };
 
@@ -343,6 +345,71 @@ void TestLotFrontNormalizer::splitFrontInOneChain()
     QVERIFY(r.changes[0].needsReview);
     QVERIFY(messages(r).contains("0:" + kSplitFront));
     QCOMPARE(r.changes[0].frontDirection, QStringLiteral("Norte"));
+}
+
+void TestLotFrontNormalizer::frontChoice_data()
+{
+    // A corner lot whose north side (the width) and west side (the height) are free.
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("minFrontLength");
+    QTest::addColumn<bool>("useColindanteTexts");
+    QTest::addColumn<QString>("westNeighbourText");
+    QTest::addColumn<QList<LotFrontStreetProjection>>("projections");
+    QTest::addColumn<QString>("direction");
+    QTest::addColumn<QString>("street");
+    const QList<LotFrontStreetProjection> none;
+    QTest::newRow("side below the minimum front")
+        << 3.0 << 12.0 << 5.0 << true << "" << none << "Oeste"
+        << "";
+    QTest::newRow("no minimum front") << 3.0 << 12.0 << 0.0 << true << "" << none << "Norte"
+                                      << "";
+    QTest::newRow("both below the minimum") << 3.0 << 4.0 << 5.0 << true << "" << none << "Norte"
+                                            << "";
+    QTest::newRow("street named by the neighbour text")
+        << 10.0 << 20.0 << 5.0 << true << "Av. Grau" << none << "Oeste"
+        << "Av. Grau";
+    QTest::newRow("neighbour texts not used")
+        << 10.0 << 20.0 << 5.0 << false << "Av. Grau" << none << "Norte"
+        << "";
+    // Scores 4 (north) and 3 (west): within 3 + max(0.75, 1), so the shorter side wins.
+    QTest::newRow("scores within the window")
+        << 10.0 << 20.0 << 5.0 << true << ""
+        << QList<LotFrontStreetProjection>{projection("Calle Norte", -5, 24, 15, 24, false),
+                                           projection("Calle Oeste", -3, -5, -3, 25, false)}
+        << "Norte"
+        << "Calle Norte";
+    // North scores 4.5, beyond the window: only the west side remains.
+    QTest::newRow("score beyond the window")
+        << 10.0 << 20.0 << 5.0 << true << ""
+        << QList<LotFrontStreetProjection>{projection("Calle Norte", -5, 24.5, 15, 24.5, false),
+                                           projection("Calle Oeste", -3, -5, -3, 25, false)}
+        << "Oeste"
+        << "Calle Oeste";
+}
+
+void TestLotFrontNormalizer::frontChoice()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(double, minFrontLength);
+    QFETCH(bool, useColindanteTexts);
+    QFETCH(QString, westNeighbourText);
+    QFETCH(QList<LotFrontStreetProjection>, projections);
+    QFETCH(QString, direction);
+    QFETCH(QString, street);
+    QList<Lot> lots = cornerBlock(width, height);
+    if (!westNeighbourText.isEmpty())
+        lots[0].colindantes_por_tramo.insert("P4-P1", {"Lote 3", westNeighbourText});
+    LotFrontNormalizationOptions options;
+    options.minFrontLength = minFrontLength;
+    options.useColindanteTexts = useColindanteTexts;
+    options.streetProjections = projections;
+    const LotFrontNormalizationResult r = LotFrontNormalizer::normalize(lots, {0}, {}, options);
+    QCOMPARE(r.changes.size(), 1);
+    QCOMPARE(r.changes[0].frontDirection, direction);
+    QCOMPARE(r.changes[0].streetText, street);
+    QVERIFY(r.issues.isEmpty());
 }
 
 void TestLotFrontNormalizer::badOptionsAreClamped()
