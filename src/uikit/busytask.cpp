@@ -1,6 +1,6 @@
 #include "uikit/busytask.h"
 
-#include "uikit/guithread.h"
+#include "core/guithread.h"
 
 #include "uikit/nestedstep.h"
 #include "uikit/progresssheet.h"
@@ -140,7 +140,7 @@ bool runTaskWithBusyDialog(QWidget* host, const BusyTaskInfo& info,
 {
     if (!task)
         return true;
-    if (!Ui::isGuiThread()) {
+    if (!isGuiThread()) {
         try {
             task();
         } catch (...) {

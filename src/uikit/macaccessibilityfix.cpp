@@ -1,6 +1,6 @@
 #include "uikit/macaccessibilityfix.h"
 
-#include "uikit/guithread.h"
+#include "core/guithread.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "uikit/uiprocesswaithook.h"
 
 #include "uikit/busytask.h"
-#include "uikit/guithread.h"
+#include "core/guithread.h"
 #include "uikit/nestedstep.h"
 #include "uikit/processwait.h"
 #include "uikit/progresssheet.h"
@@ -58,7 +58,7 @@ QString shownProcessFile(const QStringList& arguments)
 
 bool uiProcessWait(QProcess& process, int timeoutMs, const QString& label)
 {
-    if (!Ui::isGuiThread())
+    if (!isGuiThread())
         return process.waitForFinished(timeoutMs);
 
     ProgressSheet* running = ProgressSheet::active();
