@@ -37,6 +37,7 @@ struct DimArrowCatalogEntry
     // DXF arrow block name; empty for the closed filled arrow, which has none.
     QString dxfBlock;
     QString labelEs;
+    QString labelEn;
 };
 
 // The 20 arrow kinds in kind order.
