@@ -442,6 +442,23 @@ void TestProjectDocumentJson::malformedDocumentsNeverCrash_data()
         << QByteArray(R"({"ui_state": {}, "project_crs": [], "coordinate_system_params": "x"})");
     QTest::newRow("huge_numbers") << QByteArray(
         R"({"project_crs": {"utm_zone": 1e300}, "poligonos_data": [{"vertices": [{"pos": [1e308, -1e308, 1e308], "bulge": 1e308}], "color_rgb": [1e300, 2, 3]}]})");
+    {
+        // Long lists of junk and one long ring of junk vertices: read in one pass each.
+        QByteArray lots = "{\"poligonos_data\": [";
+        for (int i = 0; i < 1000; ++i)
+            lots += "null, 7, ";
+        lots += "{\"vertices\": [";
+        for (int i = 0; i < 10000; ++i)
+            lots += "{\"pos\": [\"a\", null]}, {\"pos\": {}}, ";
+        lots += "{\"pos\": [1, 2, 3]}]}]}";
+        QTest::newRow("huge_arrays") << lots;
+    }
+    QTest::newRow("deep_nesting_within_parser_limit")
+        << (QByteArray(R"({"ui_state": {"x": )") + QByteArray(500, '[') + QByteArray(500, ']') +
+            QByteArray(R"(}, "poligonos_data": [{"vertices": )") + QByteArray(300, '[') +
+            QByteArray(300, ']') + QByteArray("}]}"));
+    QTest::newRow("numbers_where_texts_and_texts_where_numbers") << QByteArray(
+        R"({"modo_operacion": 1, "version_guardado": 1.1, "ruta_dxf_original": [], "project_crs": {"utm_zone": "18", "hemisphere": 5, "datum_label": {}}, "poligonos_data": [{"uuid": 5, "id_lote": {}, "vertices": [{"pos": ["1", "2"], "bulge": "0.5", "qa_vertex_id": 3}]}]})");
     QTest::newRow("layout_wrong_types") << QByteArray(
         R"({"layout_designs": [{"data": {"layout_lot_variants": [], "layout_lot_variants_enabled_refs": {}, "scale_text_mode": {"context_applied_scales": {"a|scope=lock:": 1}}}}]})");
 }
@@ -452,6 +469,9 @@ void TestProjectDocumentJson::malformedDocumentsNeverCrash()
     QTemporaryDir dir;
     Project p;
     QVERIFY(loadText(p, json, dir));
+    // Every element of the lot list yields one lot, whatever it holds.
+    const QJsonValue lots = QJsonDocument::fromJson(json).object().value(u"poligonos_data");
+    QCOMPARE(p.poligonos_data.size(), lots.isArray() ? lots.toArray().size() : 0);
     // Whatever was read can be written and read again.
     const QString path = dir.filePath(QStringLiteral("again.cvx"));
     QVERIFY(p.saveToJson(path));

@@ -162,6 +162,7 @@ void TestProjectFileStore::restorability_data()
     QTest::newRow("empty_object") << QByteArray("{}") << false;
     QTest::newRow("unknown_key_only") << QByteArray("{\"otra_cosa\": 1}") << false;
     QTest::newRow("nan_literal") << QByteArray("{\"capas\": [NaN]}") << false;
+    QTest::newRow("overflowing_number") << QByteArray("{\"capas\": [1e400]}") << false;
     QTest::newRow("deep_nesting") << (QByteArray(100000, '[') + QByteArray(100000, ']')) << false;
     QTest::newRow("version_without_mode")
         << QByteArray("{\"version_guardado\": \"1.10\"}") << false;
