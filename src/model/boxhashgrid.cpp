@@ -22,7 +22,7 @@ std::uint64_t cellKey(std::int64_t cx, std::int64_t cy)
 
 } // namespace
 
-BoxHashGrid::BoxHashGrid(const QList<Box>& boxes) : m_boxes(boxes)
+BoxHashGrid::BoxHashGrid(const QList<Box>& boxes, double minCell) : m_boxes(boxes)
 {
     double maxX = 0.0, maxY = 0.0, sumSize = 0.0;
     int count = 0;
@@ -46,7 +46,9 @@ BoxHashGrid::BoxHashGrid(const QList<Box>& boxes) : m_boxes(boxes)
     if (count == 0)
         return;
     const double extent = std::max(maxX - m_originX, maxY - m_originY);
-    m_cell = std::max({sumSize / count, extent / kCellsPerAxis, 1e-9});
+    if (!(minCell > 0.0))
+        minCell = 0.0;
+    m_cell = std::max({sumSize / count, minCell, extent / kCellsPerAxis, 1e-9});
     m_empty = false;
     // Coordinates or sizes beyond the range of a double give no usable cell: every query then
     // scans all boxes, so none is lost.

@@ -17,7 +17,9 @@ class BoxHashGrid
 public:
     using Box = std::array<double, 4>;
 
-    explicit BoxHashGrid(const QList<Box>& boxes);
+    // `minCell` is the least cell size: callers that query boxes grown by a fixed reach pass
+    // about twice that reach so a query never spans many small cells.
+    explicit BoxHashGrid(const QList<Box>& boxes, double minCell = 0.0);
 
     // Positions of the boxes that meet `box` (edges included), ascending.
     QList<int> query(const Box& box) const;
