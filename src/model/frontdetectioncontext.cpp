@@ -186,6 +186,40 @@ double foldedAngleDifference(double aDeg, double bDeg)
     return d;
 }
 
+SelectedFrontAnalysis analyseSelectedLots(const QList<Lot>& lots, const QList<int>& selected,
+                                          const QList<LotFrontStreetText>& texts,
+                                          const LotFrontNormalizationOptions& options,
+                                          AnalysisVertexOrder order)
+{
+    SelectedFrontAnalysis run;
+    QSet<int> selection;
+    if (selected.isEmpty()) {
+        for (int i = 0; i < lots.size(); ++i)
+            selection.insert(i);
+    } else {
+        for (int i : selected) {
+            if (i >= 0 && i < lots.size())
+                selection.insert(i);
+        }
+    }
+    if (selection.isEmpty())
+        return run;
+    run.order = QList<int>(selection.cbegin(), selection.cend());
+    std::sort(run.order.begin(), run.order.end());
+
+    run.context = buildFrontDetectionContext(lots, selection, texts, options, order);
+    for (int index : std::as_const(run.order)) {
+        if (run.context.lots.contains(index))
+            continue;
+        const Lot& lot = lots[index];
+        run.ineligible.append(
+            {index, displayLotName(lot, index), normalizedManzanaToken(lot.report_data.manzana),
+             QStringLiteral("Lote no visible, archivado, calle, enviado al fondo o con menos de "
+                            "3 vértices.")});
+    }
+    return run;
+}
+
 int edgeIndexForLocalEdge(const FrontDetectionContext& context, int lotIndex, int localEdge)
 {
     const auto it = context.edgesByLot.constFind(lotIndex);

@@ -2,6 +2,7 @@
 
 #include "core/vec3.h"
 #include "core/vertex.h"
+#include "model/lotfrontnormalizationissue.h"
 #include "model/lotfrontnormalizationoptions.h"
 #include "model/lotfrontstreetprojection.h"
 #include "model/lotfrontstreettext.h"
@@ -120,6 +121,21 @@ FrontDetectionContext buildFrontDetectionContext(const QList<Lot>& lots, const Q
                                                  const QList<LotFrontStreetText>& texts,
                                                  const LotFrontNormalizationOptions& options,
                                                  AnalysisVertexOrder order);
+
+// What a front pass starts from: the selected lots (every lot when none is selected, positions
+// out of range dropped) in ascending order, the analysis over them, and one issue for each
+// selected lot the analysis leaves out. With nothing selected the analysis is not built.
+struct SelectedFrontAnalysis
+{
+    QList<int> order;
+    FrontDetectionContext context;
+    QList<LotFrontNormalizationIssue> ineligible;
+};
+
+SelectedFrontAnalysis analyseSelectedLots(const QList<Lot>& lots, const QList<int>& selected,
+                                          const QList<LotFrontStreetText>& texts,
+                                          const LotFrontNormalizationOptions& options,
+                                          AnalysisVertexOrder order);
 
 int edgeIndexForLocalEdge(const FrontDetectionContext& context, int lotIndex, int localEdge);
 

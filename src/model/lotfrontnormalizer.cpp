@@ -16,9 +16,6 @@ using namespace FrontDetection;
 
 namespace {
 
-const QString kIneligible = QStringLiteral(
-    "Lote no visible, archivado, calle, enviado al fondo o con menos de 3 vértices.");
-
 void addIssue(LotFrontNormalizationResult& result, const Lot& lot, int index,
               const QString& message)
 {
@@ -167,30 +164,14 @@ LotFrontNormalizer::normalize(QList<Lot>& lots, const QList<int>& selected,
     LotFrontNormalizationResult result;
     const LotFrontNormalizationOptions o = clampedOptions(options);
 
-    QSet<int> selection;
-    if (selected.isEmpty()) {
-        for (int i = 0; i < lots.size(); ++i)
-            selection.insert(i);
-    } else {
-        for (int i : selected) {
-            if (i >= 0 && i < lots.size())
-                selection.insert(i);
-        }
-    }
-    if (selection.isEmpty())
+    const SelectedFrontAnalysis run =
+        analyseSelectedLots(lots, selected, streetTexts, o, AnalysisVertexOrder::Clockwise);
+    if (run.order.isEmpty())
         return result;
-    QList<int> order(selection.cbegin(), selection.cend());
-    std::sort(order.begin(), order.end());
-
-    const FrontDetectionContext ctx =
-        buildFrontDetectionContext(lots, selection, streetTexts, o, AnalysisVertexOrder::Clockwise);
-
-    for (int index : std::as_const(order)) {
-        if (!ctx.lots.contains(index)) {
-            ++result.lotsSkipped;
-            addIssue(result, lots[index], index, kIneligible);
-        }
-    }
+    const QList<int>& order = run.order;
+    const FrontDetectionContext& ctx = run.context;
+    result.lotsSkipped += int(run.ineligible.size());
+    result.issues += run.ineligible;
 
     const FrontIndex fronts = frontIndex(ctx);
     for (int index : std::as_const(order)) {

@@ -17,9 +17,6 @@ using namespace FrontDetection;
 
 namespace {
 
-const QString kIneligible = QStringLiteral(
-    "Lote no visible, archivado, calle, enviado al fondo o con menos de 3 vértices.");
-
 void addAssignmentIssue(LotFrontStreetAssignmentResult& result, const Lot& lot, int index,
                         const QString& message)
 {
@@ -378,30 +375,14 @@ LotFrontNormalizer::assignStreetsToNormalizedFronts(QList<Lot>& lots, const QLis
     static_cast<LotFrontNormalizationOptions&>(o) = clampedOptions(options);
     o.useColindanteTexts = false;
 
-    QSet<int> selection;
-    if (selected.isEmpty()) {
-        for (int i = 0; i < lots.size(); ++i)
-            selection.insert(i);
-    } else {
-        for (int i : selected) {
-            if (i >= 0 && i < lots.size())
-                selection.insert(i);
-        }
-    }
-    if (selection.isEmpty())
+    const SelectedFrontAnalysis run =
+        analyseSelectedLots(lots, selected, streetTexts, o, AnalysisVertexOrder::AsStored);
+    if (run.order.isEmpty())
         return result;
-    QList<int> order(selection.cbegin(), selection.cend());
-    std::sort(order.begin(), order.end());
-
-    const FrontDetectionContext ctx =
-        buildFrontDetectionContext(lots, selection, streetTexts, o, AnalysisVertexOrder::AsStored);
-
-    for (int index : std::as_const(order)) {
-        if (!ctx.lots.contains(index)) {
-            ++result.lotsSkipped;
-            addAssignmentIssue(result, lots[index], index, kIneligible);
-        }
-    }
+    const QList<int>& order = run.order;
+    const FrontDetectionContext& ctx = run.context;
+    result.lotsSkipped += int(run.ineligible.size());
+    result.issues += run.ineligible;
 
     const BoxHashGrid mids = freeSideMidpoints(ctx);
     for (int index : std::as_const(order)) {
