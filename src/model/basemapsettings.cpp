@@ -15,7 +15,7 @@ QJsonObject BasemapSettings::toJson() const
     o.insert(QStringLiteral("warn_on_approximate_datum"), warn_on_approximate_datum);
     o.insert(QStringLiteral("tint_enabled"), tint_enabled);
     if (tint_color.isValid())
-        o.insert(QStringLiteral("tint_color"), tint_color.name(QColor::HexArgb));
+        o.insert(QStringLiteral("tint_color"), tint_color.name(QColor::HexRgb).toLower());
     return o;
 }
 

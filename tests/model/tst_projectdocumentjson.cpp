@@ -63,6 +63,8 @@ private slots:
     void malformedDocumentsNeverCrash();
     void viewerSections();
     void externalLayers();
+    void coloursWrittenAsSixHexDigits_data();
+    void coloursWrittenAsSixHexDigits();
     void externalPath_data();
     void externalPath();
     void migrationTable();
@@ -505,6 +507,38 @@ void TestProjectDocumentJson::viewerSections()
         dir));
     QCOMPARE(back.lotes_excluidos, (QStringList{"a", "a"}));
     QVERIFY(back.exponer_todo);
+}
+
+void TestProjectDocumentJson::coloursWrittenAsSixHexDigits_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("lower_case") << "#102030"
+                                << "#102030";
+    QTest::newRow("upper_case") << "#A0B0C0"
+                                << "#a0b0c0";
+    QTest::newRow("with_alpha") << "#80ff0000"
+                                << "#ff0000";
+    QTest::newRow("svg_name") << "red"
+                              << "#ff0000";
+}
+
+void TestProjectDocumentJson::coloursWrittenAsSixHexDigits()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    Project p;
+    const QByteArray json = QStringLiteral(R"({"basemap_settings": {"tint_color": "%1"},
+        "external_map_layers": [{"id": "a", "tint_color": "%1", "highlight_color": "%1"}]})")
+                                .arg(stored)
+                                .toUtf8();
+    QVERIFY(loadText(p, json, dir));
+    const QJsonObject root = p.serializeToJsonObject(dir.filePath(QStringLiteral("b.cvx")));
+    QCOMPARE(root.value(u"basemap_settings").toObject().value(u"tint_color").toString(), written);
+    const QJsonObject layer = root.value(u"external_map_layers").toArray().at(0).toObject();
+    QCOMPARE(layer.value(u"tint_color").toString(), written);
+    QCOMPARE(layer.value(u"highlight_color").toString(), written);
 }
 
 void TestProjectDocumentJson::externalLayers()
