@@ -249,13 +249,8 @@ QJsonObject GeodeticSupportPointData::toJson() const
     object.insert(QStringLiteral("report_created_at"), copy.report_created_at);
     object.insert(QStringLiteral("notes"), copy.notes);
     if (!copy.attachments.isEmpty()) {
-        QJsonArray attachments;
-        for (const ProjectDataAttachment& attachment : copy.attachments) {
-            if (!attachment.isEmpty()) {
-                attachments.append(attachment.toJson());
-            }
-        }
-        object.insert(QStringLiteral("attachments"), attachments);
+        object.insert(QStringLiteral("attachments"),
+                      ProjectDataAttachment::listToJson(copy.attachments));
     }
     if (!copy.raw_fields.isEmpty()) {
         object.insert(QStringLiteral("raw_fields"), copy.raw_fields);
@@ -329,17 +324,8 @@ GeodeticSupportPointData GeodeticSupportPointData::fromJson(const QJsonObject& o
     point.report_created_at = stringMember(object, "report_created_at");
     point.notes = stringMember(object, "notes");
 
-    const QJsonArray attachments = object.value(QLatin1String("attachments")).toArray();
-    for (const QJsonValue& element : attachments) {
-        if (!element.isObject()) {
-            continue;
-        }
-        const ProjectDataAttachment attachment =
-            ProjectDataAttachment::fromJson(element.toObject());
-        if (!attachment.isEmpty()) {
-            point.attachments.append(attachment);
-        }
-    }
+    point.attachments +=
+        ProjectDataAttachment::listFromJson(object.value(QLatin1String("attachments")).toArray());
     point.raw_fields = object.value(QLatin1String("raw_fields")).toObject();
 
     if (point.has_geographic) {

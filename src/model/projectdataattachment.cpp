@@ -40,4 +40,30 @@ ProjectDataAttachment ProjectDataAttachment::fromJson(const QJsonObject& object)
     return attachment;
 }
 
+QJsonArray ProjectDataAttachment::listToJson(const QList<ProjectDataAttachment>& attachments)
+{
+    QJsonArray written;
+    for (const ProjectDataAttachment& attachment : attachments) {
+        if (!attachment.isEmpty()) {
+            written.append(attachment.toJson());
+        }
+    }
+    return written;
+}
+
+QList<ProjectDataAttachment> ProjectDataAttachment::listFromJson(const QJsonArray& array)
+{
+    QList<ProjectDataAttachment> read;
+    for (const QJsonValue& element : array) {
+        if (!element.isObject()) {
+            continue;
+        }
+        const ProjectDataAttachment attachment = fromJson(element.toObject());
+        if (!attachment.isEmpty()) {
+            read.append(attachment);
+        }
+    }
+    return read;
+}
+
 } // namespace Corva

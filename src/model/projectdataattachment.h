@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 namespace Corva {
@@ -23,6 +25,11 @@ struct ProjectDataAttachment
     QJsonObject toJson() const;
     // Never fails: missing or mistyped keys give the defaults; nothing is trimmed.
     static ProjectDataAttachment fromJson(const QJsonObject& object);
+
+    // A list as stored: empty attachments are left out when writing, and entries that are not
+    // objects or read as empty are dropped when reading.
+    static QJsonArray listToJson(const QList<ProjectDataAttachment>& attachments);
+    static QList<ProjectDataAttachment> listFromJson(const QJsonArray& array);
 };
 
 } // namespace Corva

@@ -28,13 +28,8 @@ QJsonObject ProjectDataStore::toJson() const
         object.insert(QStringLiteral("geodetic_support_points"), points);
     }
     if (!attachments.isEmpty()) {
-        QJsonArray written;
-        for (const ProjectDataAttachment& attachment : attachments) {
-            if (!attachment.isEmpty()) {
-                written.append(attachment.toJson());
-            }
-        }
-        object.insert(QStringLiteral("attachments"), written);
+        object.insert(QStringLiteral("attachments"),
+                      ProjectDataAttachment::listToJson(attachments));
     }
     return object;
 }
@@ -52,17 +47,8 @@ ProjectDataStore ProjectDataStore::fromJson(const QJsonObject& object)
                 GeodeticSupportPointData::fromJson(element.toObject()));
         }
     }
-    const QJsonArray attachments = object.value(QLatin1String("attachments")).toArray();
-    for (const QJsonValue& element : attachments) {
-        if (!element.isObject()) {
-            continue;
-        }
-        const ProjectDataAttachment attachment =
-            ProjectDataAttachment::fromJson(element.toObject());
-        if (!attachment.isEmpty()) {
-            store.attachments.append(attachment);
-        }
-    }
+    store.attachments +=
+        ProjectDataAttachment::listFromJson(object.value(QLatin1String("attachments")).toArray());
     return store;
 }
 
