@@ -4,6 +4,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <optional>
 
 // Notation for the transverse Mercator (Karney 2011, "Transverse Mercator with an accuracy of
 // a few nanometers"): n third flattening, e eccentricity, A rectifying radius, ξ/η the
@@ -381,7 +382,11 @@ double roundedSegmentLength(const Projection& projection, const Vec3& a, const V
     return roundToDecimals(segmentLength(projection, a, b, bulge, model), decimals);
 }
 
-double ringPerimeter(const Projection& projection, const QList<Vertex>& ring, EdgeModel model)
+namespace {
+
+// Sum of the ring's side lengths, each rounded to `decimals` first when given.
+double sumRingSides(const Projection& projection, const QList<Vertex>& ring, EdgeModel model,
+                    std::optional<int> decimals)
 {
     const qsizetype n = ring.size();
     if (n < 2)
@@ -392,27 +397,24 @@ double ringPerimeter(const Projection& projection, const QList<Vertex>& ring, Ed
     double total = 0.0;
     for (qsizetype i = 0; i < n; ++i) {
         const Vertex& v = ring.at(i);
-        total += segmentLengthWith(conv, v.pos, ring.at((i + 1) % n).pos, v.bulge, model);
+        const double side =
+            segmentLengthWith(conv, v.pos, ring.at((i + 1) % n).pos, v.bulge, model);
+        total += decimals ? roundToDecimals(side, *decimals) : side;
     }
     return total;
+}
+
+} // namespace
+
+double ringPerimeter(const Projection& projection, const QList<Vertex>& ring, EdgeModel model)
+{
+    return sumRingSides(projection, ring, model, std::nullopt);
 }
 
 double roundedRingPerimeter(const Projection& projection, const QList<Vertex>& ring, int decimals,
                             EdgeModel model)
 {
-    const qsizetype n = ring.size();
-    if (n < 2)
-        return 0.0;
-    const Converter conv(projection);
-    if (!conv.valid)
-        return 0.0;
-    double total = 0.0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const Vertex& v = ring.at(i);
-        total += roundToDecimals(
-            segmentLengthWith(conv, v.pos, ring.at((i + 1) % n).pos, v.bulge, model), decimals);
-    }
-    return total;
+    return sumRingSides(projection, ring, model, decimals);
 }
 
 double ringArea(const Projection& projection, const QList<Vertex>& ring, EdgeModel model)

@@ -1,5 +1,7 @@
 #include "model/cadlinetype.h"
 
+#include <optional>
+
 namespace Corva {
 
 namespace {
@@ -8,6 +10,20 @@ bool inNamedRange(CadLinetype type)
 {
     const int v = static_cast<int>(type);
     return v >= 1 && v <= 7;
+}
+
+// The ISO dash types by name, with or without the underscore; `lower` is already lower case.
+std::optional<CadLinetype> isoLinetype(const QString& lower)
+{
+    if (lower == u"acadiso02w100" || lower == u"acad_iso02w100")
+        return CadLinetype::AcadIso02W100;
+    if (lower == u"acadiso03w100" || lower == u"acad_iso03w100")
+        return CadLinetype::AcadIso03W100;
+    if (lower == u"acadiso04w100" || lower == u"acad_iso04w100")
+        return CadLinetype::AcadIso04W100;
+    if (lower == u"acadiso07w100" || lower == u"acad_iso07w100")
+        return CadLinetype::AcadIso07W100;
+    return std::nullopt;
 }
 
 } // namespace
@@ -55,14 +71,8 @@ CadLinetype cadLinetypeFromString(const QString& text)
     const QString l = s.toLower();
     if (l.isEmpty() || l == u"bylayer" || l == u"byblock" || l == u"continua" || l == u"continuous")
         return CadLinetype::Continuous;
-    if (l == u"acadiso02w100" || l == u"acad_iso02w100")
-        return CadLinetype::AcadIso02W100;
-    if (l == u"acadiso03w100" || l == u"acad_iso03w100")
-        return CadLinetype::AcadIso03W100;
-    if (l == u"acadiso04w100" || l == u"acad_iso04w100")
-        return CadLinetype::AcadIso04W100;
-    if (l == u"acadiso07w100" || l == u"acad_iso07w100")
-        return CadLinetype::AcadIso07W100;
+    if (const std::optional<CadLinetype> iso = isoLinetype(l))
+        return *iso;
     if (s == u"Dashed")
         return CadLinetype::AcadIso02W100;
     if (l == u"dashed" || l == u"discontinua")
@@ -89,14 +99,8 @@ CadLinetype cadLinetypeFromDxfName(const QString& name)
         return CadLinetype::Dashed;
     if (l == u"hidden")
         return CadLinetype::Hidden;
-    if (l == u"acadiso02w100" || l == u"acad_iso02w100")
-        return CadLinetype::AcadIso02W100;
-    if (l == u"acadiso03w100" || l == u"acad_iso03w100")
-        return CadLinetype::AcadIso03W100;
-    if (l == u"acadiso04w100" || l == u"acad_iso04w100")
-        return CadLinetype::AcadIso04W100;
-    if (l == u"acadiso07w100" || l == u"acad_iso07w100")
-        return CadLinetype::AcadIso07W100;
+    if (const std::optional<CadLinetype> iso = isoLinetype(l))
+        return *iso;
     return CadLinetype::Continuous;
 }
 

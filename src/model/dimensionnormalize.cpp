@@ -25,12 +25,10 @@ ByWord byWord(const QString& trimmed)
     return ByWord::None;
 }
 
-} // namespace
-
-QString normalizedDimColorSpec(const QString& spec)
+// "BYLAYER" or "BYBLOCK" for a by-word, empty for anything else.
+QString byWordSpec(const QString& trimmed)
 {
-    const QString s = spec.trimmed();
-    switch (byWord(s)) {
+    switch (byWord(trimmed)) {
     case ByWord::ByLayer:
         return QStringLiteral("BYLAYER");
     case ByWord::ByBlock:
@@ -38,6 +36,16 @@ QString normalizedDimColorSpec(const QString& spec)
     case ByWord::None:
         break;
     }
+    return {};
+}
+
+} // namespace
+
+QString normalizedDimColorSpec(const QString& spec)
+{
+    const QString s = spec.trimmed();
+    if (const QString word = byWordSpec(s); !word.isEmpty())
+        return word;
     const QColor c(s);
     if (!c.isValid())
         return QStringLiteral("BYBLOCK");
@@ -47,14 +55,8 @@ QString normalizedDimColorSpec(const QString& spec)
 QString normalizedDimLinetypeSpec(const QString& spec)
 {
     const QString s = spec.trimmed();
-    switch (byWord(s)) {
-    case ByWord::ByLayer:
-        return QStringLiteral("BYLAYER");
-    case ByWord::ByBlock:
-        return QStringLiteral("BYBLOCK");
-    case ByWord::None:
-        break;
-    }
+    if (const QString word = byWordSpec(s); !word.isEmpty())
+        return word;
     return cadLinetypeToString(cadLinetypeFromDxfName(s)).toUpper();
 }
 
