@@ -2,6 +2,7 @@
 
 #include "model/lot.h"
 #include "model/measuredsegmentlength.h"
+#include "model/vertexsequence.h"
 
 #include <cmath>
 
@@ -9,23 +10,14 @@ namespace Corva {
 
 namespace {
 
-int lastIndexOfId(const QList<Vertex>& vertices, const QString& id)
-{
-    for (qsizetype i = vertices.size() - 1; i >= 0; --i) {
-        if (vertices[i].id == id)
-            return int(i);
-    }
-    return -1;
-}
-
 // Length of a ring-order path, every side measured from its first vertex.
 double pathLength(const QList<Vertex>& vertices, const QStringList& path,
                   const SegmentLengthFunction& measure)
 {
     double total = 0.0;
     for (qsizetype k = 0; k + 1 < path.size(); ++k) {
-        const int a = lastIndexOfId(vertices, path[k]);
-        const int b = lastIndexOfId(vertices, path[k + 1]);
+        const int a = lastVertexIndexWithId(vertices, path[k]);
+        const int b = lastVertexIndexWithId(vertices, path[k + 1]);
         if (a < 0 || b < 0)
             continue;
         total +=

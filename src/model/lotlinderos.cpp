@@ -9,6 +9,7 @@
 #include "model/linderopathids.h"
 #include "model/lot.h"
 #include "model/measuredsegmentlength.h"
+#include "model/vertexsequence.h"
 
 #include <QHash>
 
@@ -18,15 +19,6 @@
 namespace Corva {
 
 namespace {
-
-int lastIndexOfId(const QList<Vertex>& vertices, const QString& id)
-{
-    for (qsizetype i = vertices.size() - 1; i >= 0; --i) {
-        if (vertices[i].id == id)
-            return int(i);
-    }
-    return -1;
-}
 
 double planarSide(const QList<Vertex>& v, qsizetype k)
 {
@@ -71,8 +63,8 @@ Endpoints findEndpoints(const QList<Vertex>& vertices, const QString& startId, c
     const QString t = endId.trimmed();
     if (s.isEmpty() || t.isEmpty() || vertices.size() < 2)
         return e;
-    e.start = lastIndexOfId(vertices, s);
-    e.end = lastIndexOfId(vertices, t);
+    e.start = lastVertexIndexWithId(vertices, s);
+    e.end = lastVertexIndexWithId(vertices, t);
     return e;
 }
 
@@ -141,8 +133,8 @@ std::optional<LinderoInfo> Lot::buildLinderoInfo(const QString& startId, const Q
     const QString t = endId.trimmed();
     if (s.isEmpty() || t.isEmpty() || s == t || vertices.size() < 2)
         return std::nullopt;
-    const int is = lastIndexOfId(vertices, s);
-    const int ie = lastIndexOfId(vertices, t);
+    const int is = lastVertexIndexWithId(vertices, s);
+    const int ie = lastVertexIndexWithId(vertices, t);
     if (is < 0 || ie < 0)
         return std::nullopt;
 

@@ -22,4 +22,13 @@ QList<Vertex> rotatedVerticesToStartIndex(const QList<Vertex>& vertices, int sta
     return rotated;
 }
 
+int lastVertexIndexWithId(const QList<Vertex>& vertices, const QString& id)
+{
+    for (qsizetype i = vertices.size() - 1; i >= 0; --i) {
+        if (vertices[i].id == id)
+            return int(i);
+    }
+    return -1;
+}
+
 } // namespace Corva

@@ -13,4 +13,7 @@ void renumberVerticesSequentially(QList<Vertex>& vertices);
 // renumbered "P1", "P2", ... An empty list is returned unchanged.
 QList<Vertex> rotatedVerticesToStartIndex(const QList<Vertex>& vertices, int startIndex);
 
+// Position of the last vertex whose id is exactly `id` (no trimming, case kept), -1 when none.
+int lastVertexIndexWithId(const QList<Vertex>& vertices, const QString& id);
+
 } // namespace Corva
