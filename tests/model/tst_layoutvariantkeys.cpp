@@ -1,7 +1,10 @@
 #include "model/layoutvariantkeys.h"
+#include "model/project.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Corva;
@@ -101,6 +104,7 @@ private slots:
     void cutOfOneVariant();
     void cutsOfAllVariants_data();
     void cutsOfAllVariants();
+    void variantsThroughSaveAndOpen();
 };
 
 void TestLayoutVariantKeys::elementIdEnsured_data()
@@ -418,5 +422,89 @@ void TestLayoutVariantKeys::cutsOfAllVariants()
     QVERIFY2(got == expected, dump(got).constData());
 }
 
-QTEST_APPLESS_MAIN(TestLayoutVariantKeys)
+void TestLayoutVariantKeys::variantsThroughSaveAndOpen()
+{
+    Project p;
+    const QStringList uuids{"u-0", "u-1", "u-2"};
+    for (int i = 0; i < 3; ++i) {
+        Lot lot;
+        lot.uuid = uuids.at(i);
+        lot.handle = i == 1 ? QStringLiteral("2F") : QString();
+        lot.display_name = QStringLiteral("Lote %1").arg(i + 1);
+        Vertex a, b, c;
+        a.pos = Vec3{0, 0, 0};
+        b.pos = Vec3{10.0 + i, 0, 0};
+        c.pos = Vec3{0, 10, 0};
+        lot.vertices = {a, b, c};
+        p.poligonos_data.append(lot);
+    }
+    // Written by an older version: elements without ids, variants under legacy lot forms.
+    LayoutEntry e;
+    e.name = QStringLiteral("Lámina");
+    e.data = obj(R"({
+        "elements": [{"type": "TEXT", "name": "titulo"},
+                     {"element_id": "el_vp", "type": "VIEWPORT"},
+                     {"type": "TABLE_CDT"}],
+        "layout_lot_variants": {
+            "OBJ:0": {"hidden_element_ids": ["el_vp"]},
+            "H:2F": {"base_element_ids": [" el_vp", "el_vp"]}},
+        "layout_lot_variants_enabled_refs": ["IDX:2"],
+        "paper_size": "A3"})");
+    p.layout_designs = {e};
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    QVERIFY(p.saveToJson(path));
+
+    // The ids and cuts are in the stored file itself, not made up again by the reader.
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QJsonObject stored = QJsonDocument::fromJson(f.readAll())
+                                   .object()
+                                   .value(QStringLiteral("layout_designs"))
+                                   .toArray()
+                                   .at(0)
+                                   .toObject()
+                                   .value(QStringLiteral("data"))
+                                   .toObject();
+    f.close();
+
+    Project back;
+    QVERIFY(back.loadFromJson(path));
+    QCOMPARE(back.layout_designs.size(), 1);
+    const QJsonObject d = back.layout_designs.at(0).data;
+    QCOMPARE(d, stored);
+
+    const QJsonArray elements = d.value(QStringLiteral("elements")).toArray();
+    QCOMPARE(elements.size(), 3);
+    const QString title = layoutElementId(elements.at(0).toObject());
+    const QString table = layoutElementId(elements.at(2).toObject());
+    QVERIFY2(isNewElementId(title), qPrintable(title));
+    QVERIFY2(isNewElementId(table), qPrintable(table));
+    QVERIFY(title != table);
+    QCOMPARE(layoutElementId(elements.at(1).toObject()), QStringLiteral("el_vp"));
+    QCOMPARE(elements.at(0).toObject().value(QStringLiteral("name")).toString(),
+             QStringLiteral("titulo"));
+
+    const QJsonArray allIds{title, QStringLiteral("el_vp"), table};
+    const QJsonObject variants = d.value(QStringLiteral("layout_lot_variants")).toObject();
+    QCOMPARE(variants.keys(), (QStringList{"UUID:u-0", "UUID:u-1", "UUID:u-2"}));
+    const QJsonObject expected{{"UUID:u-0", QJsonObject{{"hidden_element_ids", QJsonArray{"el_vp"}},
+                                                        {"base_element_ids", allIds}}},
+                               {"UUID:u-1", QJsonObject{{"base_element_ids", QJsonArray{"el_vp"}}}},
+                               {"UUID:u-2", QJsonObject{{"base_element_ids", allIds}}}};
+    QVERIFY2(variants == expected, dump(variants).constData());
+    QCOMPARE(d.value(QStringLiteral("layout_lot_variants_enabled_refs")).toArray(),
+             QJsonArray{"UUID:u-2"});
+    QCOMPARE(d.value(QStringLiteral("layout_lot_variants_schema")).toInt(), 3);
+    QCOMPARE(d.value(QStringLiteral("paper_size")).toString(), QStringLiteral("A3"));
+
+    // A second save and open keeps every id and cut as it is.
+    QVERIFY(back.saveToJson(path));
+    Project again;
+    QVERIFY(again.loadFromJson(path));
+    QCOMPARE(again.layout_designs.at(0).data, d);
+}
+
+QTEST_GUILESS_MAIN(TestLayoutVariantKeys)
 #include "tst_layoutvariantkeys.moc"

@@ -2,6 +2,7 @@
 
 #include "model/file/jsonfieldreaders.h"
 #include "model/file/lotrecordjson.h"
+#include "model/layoutvariantkeys.h"
 #include "model/project.h"
 
 #include <QColor>
@@ -71,41 +72,24 @@ TargetIndex targetIndex(const LotReferenceMigration& table)
 
 QJsonObject migratedKeys(const QJsonObject& object, const LotReferenceMigration& table)
 {
-    // Table order decides which legacy key gives its value when several map to one key.
-    QJsonObject out = object;
-    for (qsizetype j = 0; j < table.from.size(); ++j) {
-        const QString& from = table.from.at(j);
-        const QString to = table.to.at(j).trimmed();
-        if (to.isEmpty() || !object.contains(from) || out.contains(to))
-            continue;
-        out.insert(to, object.value(from));
-    }
-    const QSet<QString> fromSet(table.from.cbegin(), table.from.cend());
-    const QSet<QString> toSet(table.to.cbegin(), table.to.cend());
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (fromSet.contains(it.key()) && !toSet.contains(it.key()))
-            out.remove(it.key());
+    return migratedLotVariantKeys(object, table.from, table.to);
+}
+
+QSet<QString> trimmedNonEmptySet(const QJsonValue& v)
+{
+    QSet<QString> out;
+    for (const QJsonValue& e : v.toArray()) {
+        const QString t = e.toString().trimmed();
+        if (!t.isEmpty())
+            out.insert(t);
     }
     return out;
 }
 
 QJsonArray migratedRefs(const QJsonArray& refs, const LotReferenceMigration& table)
 {
-    const TargetIndex index = targetIndex(table);
-    QSet<QString> in;
-    for (const QJsonValue& v : refs) {
-        const QString t = v.toString().trimmed();
-        if (!t.isEmpty())
-            in.insert(t);
-    }
-    QSet<QString> out;
-    for (const QString& r : std::as_const(in)) {
-        const QStringList targets = index.value(r);
-        if (targets.isEmpty())
-            out.insert(r);
-        for (const QString& t : targets)
-            out.insert(t);
-    }
+    const QSet<QString> out =
+        migratedLotVariantRefs(trimmedNonEmptySet(refs), table.from, table.to);
     QStringList sorted(out.cbegin(), out.cend());
     std::sort(sorted.begin(), sorted.end());
     return QJsonArray::fromStringList(sorted);
@@ -235,11 +219,7 @@ ExternalMapLayer externalMapLayerFromJson(const QJsonObject& o)
 
 QString canonicalLotKey(const Lot& lot, int index)
 {
-    if (!lot.uuid.trimmed().isEmpty())
-        return "UUID:"_L1 + lot.uuid.trimmed();
-    if (!lot.handle.trimmed().isEmpty())
-        return "H:"_L1 + lot.handle.trimmed();
-    return "OBJ:"_L1 + QString::number(index);
+    return lotVariantKey(lot.handle, lot.uuid, index);
 }
 
 QString stableLotReference(const Lot& lot, int index)
@@ -294,8 +274,17 @@ QJsonObject layoutDesignWithCanonicalLotVariantRefs(const QJsonObject& design,
         if (d.value(key).isArray())
             d.insert(key, migratedRefs(d.value(key).toArray(), table));
     }
-    // Base element cuts of the variants belong to the layout element model; the variants and
-    // references themselves are already canonical here.
+    // Variants name master elements by element id, and each keeps the list of master elements
+    // its sheet is made from; both must exist before the design is stored or used.
+    const QSet<QString> enabled =
+        trimmedNonEmptySet(d.value("layout_lot_variants_enabled_refs"_L1));
+    const QJsonObject variants = d.value("layout_lot_variants"_L1).toObject();
+    if (!variants.isEmpty() || !enabled.isEmpty()) {
+        const QJsonArray elements = ensureLayoutElementIds(d.value("elements"_L1).toArray(), false);
+        d.insert("elements"_L1, elements);
+        d.insert("layout_lot_variants"_L1,
+                 ensureLotVariantBaseElementCuts(variants, enabled, elements));
+    }
     if (!d.value("layout_lot_variants"_L1).toObject().isEmpty() ||
         !d.value("layout_lot_variants_enabled_refs"_L1).toArray().isEmpty())
         d.insert("layout_lot_variants_schema"_L1, 3);
