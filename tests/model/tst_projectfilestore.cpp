@@ -8,9 +8,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -64,6 +66,26 @@ bool killAtStep(detail::ReplaceStep step, const QString& path)
     return true;
 }
 
+// A save that stops before its rename, holding the file's lock, until the test lets it go.
+QSemaphore g_saveHeld;
+QSemaphore g_saveMayGo;
+
+std::atomic<int> g_locksTaken{0};
+
+bool holdBeforeRename(detail::ReplaceStep step, const QString& path)
+{
+    // Only the save is held; a later replacement of the file (a repair by the open) is not.
+    if (step == detail::ReplaceStep::BeforeRename && path == g_faultPath &&
+        g_locksTaken.load() == 1) {
+        g_saveHeld.release();
+        g_saveMayGo.acquire();
+    }
+    // The second lock of the file is the open's: it may now try to take the lock.
+    if (step == detail::ReplaceStep::Locking && path == g_faultPath && ++g_locksTaken == 2)
+        g_saveMayGo.release();
+    return true;
+}
+
 // Removes the hook when a test ends, also when it fails early.
 struct HookGuard
 {
@@ -107,6 +129,7 @@ private slots:
     void openDamagedFileThatCannotBeSetAsideIsNotReplaced();
     void openUnreadableFileFailsAndMovesNothing();
     void openFailsWhenBackupIsBadToo();
+    void openDuringSaveSeesTheSavedFile();
 };
 
 void TestProjectFileStore::versionComparison_data()
@@ -628,6 +651,34 @@ void TestProjectFileStore::openFailsWhenBackupIsBadToo()
     QVERIFY(!r.message.isEmpty());
     QCOMPARE(readRaw(path), QByteArray("{}"));
     QCOMPARE(readRaw(path + QStringLiteral(".bak")), QByteArray("[]"));
+    QVERIFY(entriesLike(dir.path(), QStringLiteral("p.cvx.corrupt-*")).isEmpty());
+}
+
+void TestProjectFileStore::openDuringSaveSeesTheSavedFile()
+{
+    // A damaged file being replaced by a save while it is opened: the open waits for the save
+    // and opens its content, instead of setting the freshly saved file aside as damaged.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    QVERIFY(writeRaw(path, QByteArray("{\"capas\": [")));
+    QVERIFY(writeRaw(path + QStringLiteral(".bak"), projectBytes(QStringLiteral("respaldo"))));
+    const QByteArray bytes = projectBytes(QStringLiteral("guardado"));
+    g_faultPath = path;
+    g_locksTaken = 0;
+    HookGuard guard(&holdBeforeRename);
+    ProjectFileWriteResult saved;
+    std::thread save([&] { saved = writeProjectFileAtomic(path, bytes); });
+    g_saveHeld.acquire();
+    ProjectFileOpenResult opened;
+    std::thread open([&] { opened = openProjectFile(path); });
+    save.join();
+    open.join();
+    QVERIFY(saved.ok);
+    QVERIFY(opened.ok);
+    QVERIFY(!opened.fromBackup);
+    QCOMPARE(opened.root.value(QStringLiteral("ruta_dxf_original")).toString(),
+             QStringLiteral("guardado"));
+    QCOMPARE(readRaw(path), bytes);
     QVERIFY(entriesLike(dir.path(), QStringLiteral("p.cvx.corrupt-*")).isEmpty());
 }
 

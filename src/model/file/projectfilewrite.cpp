@@ -281,6 +281,7 @@ ProjectFilePathLock::ProjectFilePathLock(const QString& path)
     }
     // The registry keeps the state alive for the rest of the process.
     m_state = state.get();
+    stepAllowed(ReplaceStep::Locking, path);
     m_state->mutex.lock();
 }
 

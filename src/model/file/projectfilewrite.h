@@ -76,6 +76,7 @@ enum class ReplaceStep {
     ReadBack,         // false simulates a failed or differing read-back
     BeforeRename,     // backup (if any) done, target still untouched
     Renamed,          // the target holds the new bytes; the result is ignored
+    Locking,          // a save or an open is about to take the file's lock; result ignored
 };
 using ReplaceStepHook = bool (*)(ReplaceStep step, const QString& path);
 void setReplaceStepHook(ReplaceStepHook hook);

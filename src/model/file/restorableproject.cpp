@@ -234,6 +234,9 @@ QJsonObject readRestorableProjectFile(const QString& path)
 ProjectFileOpenResult openProjectFile(const QString& path)
 {
     ProjectFileOpenResult result;
+    // Held for the whole open: a save of the same file finishing between reading the file and
+    // setting it aside would otherwise have its good content moved away as damaged.
+    detail::ProjectFilePathLock lock(path);
     const ProjectFileBytes main = readProjectFileBytes(path);
     if (main.status == ProjectFileBytes::Status::Unreadable) {
         // Not damaged, only unreachable: leave it and its backup exactly as they are.
@@ -272,8 +275,6 @@ ProjectFileOpenResult openProjectFile(const QString& path)
     result.root = backupCheck.root;
     result.lotsWithBadAnnotations = backupCheck.lotsWithBadAnnotations;
 
-    // Repairs beside the file happen under the same lock as saves of it.
-    detail::ProjectFilePathLock lock(path);
     bool mayRestore = true;
     if (main.status == ProjectFileBytes::Status::Ok) {
         result.setAsidePath = setDamagedFileAside(path);
