@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <thread>
@@ -130,6 +131,7 @@ private slots:
     void openUnreadableFileFailsAndMovesNothing();
     void openFailsWhenBackupIsBadToo();
     void openDuringSaveSeesTheSavedFile();
+    void pipeUnderTheProjectNameIsNeverWaitedOn();
 };
 
 void TestProjectFileStore::versionComparison_data()
@@ -679,6 +681,24 @@ void TestProjectFileStore::openDuringSaveSeesTheSavedFile()
     QCOMPARE(opened.root.value(QStringLiteral("ruta_dxf_original")).toString(),
              QStringLiteral("guardado"));
     QCOMPARE(readRaw(path), bytes);
+    QVERIFY(entriesLike(dir.path(), QStringLiteral("p.cvx.corrupt-*")).isEmpty());
+}
+
+void TestProjectFileStore::pipeUnderTheProjectNameIsNeverWaitedOn()
+{
+    // Opening a pipe for reading waits for a writer; the open and the save must refuse it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QVERIFY(writeRaw(path + QStringLiteral(".bak"), projectBytes(QStringLiteral("r"))));
+    const ProjectFileOpenResult open = openProjectFile(path);
+    QVERIFY(!open.ok);
+    QVERIFY(!open.message.isEmpty());
+    const ProjectFileWriteResult save =
+        writeProjectFileAtomic(path, projectBytes(QStringLiteral("x")));
+    QVERIFY(!save.ok);
+    QVERIFY(!save.message.isEmpty());
+    QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
     QVERIFY(entriesLike(dir.path(), QStringLiteral("p.cvx.corrupt-*")).isEmpty());
 }
 

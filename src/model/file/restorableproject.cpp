@@ -152,7 +152,9 @@ ProjectFileBytes readProjectFileBytes(const QString& path)
 {
     ProjectFileBytes result;
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe or a device under the project's name is refused below
+    // instead of waiting for a writer forever; regular files ignore the flag.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT) {
