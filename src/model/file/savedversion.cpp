@@ -8,8 +8,8 @@ namespace {
 
 std::optional<int> parseVersionNumber(const QString& part)
 {
-    // Only plain decimal digits with an optional sign, as a base-10 integer reader takes them;
-    // blanks inside a part make it fail.
+    // Decimal digits with an optional sign, as a base-10 integer reader takes them (blanks
+    // around a part are tolerated); hexadecimal, exponents and other digits fail.
     bool ok = false;
     const int value = part.toInt(&ok, 10);
     if (!ok)
