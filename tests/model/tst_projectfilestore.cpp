@@ -132,6 +132,7 @@ private slots:
     void openFailsWhenBackupIsBadToo();
     void openDuringSaveSeesTheSavedFile();
     void pipeUnderTheProjectNameIsNeverWaitedOn();
+    void openWhoseRestoreFailsKeepsTheBackup();
 };
 
 void TestProjectFileStore::versionComparison_data()
@@ -700,6 +701,42 @@ void TestProjectFileStore::pipeUnderTheProjectNameIsNeverWaitedOn()
     QVERIFY(!save.message.isEmpty());
     QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
     QVERIFY(entriesLike(dir.path(), QStringLiteral("p.cvx.corrupt-*")).isEmpty());
+}
+
+void TestProjectFileStore::openWhoseRestoreFailsKeepsTheBackup()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    const QByteArray damaged("{\"capas\": [");
+    const QByteArray backup = projectBytes(QStringLiteral("respaldo"));
+    QVERIFY(writeRaw(path, damaged));
+    QVERIFY(writeRaw(path + QStringLiteral(".bak"), backup));
+    g_faultStep = detail::ReplaceStep::TemporaryWritten;
+    g_faultPath = path;
+    ProjectFileOpenResult r;
+    {
+        HookGuard guard(&failAtStep);
+        QTest::ignoreMessage(QtWarningMsg,
+                             "No se pudo restituir el archivo principal; se conserva el respaldo");
+        r = openProjectFile(path);
+    }
+    QVERIFY(r.ok);
+    QVERIFY(r.fromBackup);
+    QVERIFY(!r.mainFileRestored);
+    QCOMPARE(r.warnings,
+             QStringList{QStringLiteral(
+                 "No se pudo restituir el archivo principal; se conserva el respaldo")});
+    QCOMPARE(r.root.value(QStringLiteral("ruta_dxf_original")).toString(),
+             QStringLiteral("respaldo"));
+    QCOMPARE(readRaw(r.setAsidePath), damaged);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(readRaw(path + QStringLiteral(".bak")), backup);
+    QVERIFY(entriesLike(dir.path(), QStringLiteral(".cvx_save_*")).isEmpty());
+    // The next save puts the project back under its name and leaves the backup alone.
+    const QByteArray bytes = projectBytes(QStringLiteral("nuevo"));
+    QVERIFY(writeProjectFileAtomic(path, bytes).ok);
+    QCOMPARE(readRaw(path), bytes);
+    QCOMPARE(readRaw(path + QStringLiteral(".bak")), backup);
 }
 
 QTEST_GUILESS_MAIN(TestProjectFileStore)
