@@ -48,6 +48,10 @@ private slots:
     void lotMissingFromProfileGetsUnsetStyle();
     void ensureProfilesKeepsModifiedMark();
     void setStylesEqualDoesNotMark();
+    void restoreSnapshot_data();
+    void restoreSnapshot();
+    void lotStyleWithoutProfileEditsTheLot();
+    void lotsSharingAUuidShareOneEntry();
 };
 
 void TestProjectLayoutProfiles::duplicateOutOfRange_data()
@@ -337,6 +341,71 @@ void TestProjectLayoutProfiles::setStylesEqualDoesNotMark()
     p.setAnnotationProfileStyles("B", QJsonObject{{"k", 2}});
     QVERIFY(p.modified);
     QCOMPARE(p.annotationProfileStyles("B"), (QJsonObject{{"k", 2}}));
+}
+
+void TestProjectLayoutProfiles::restoreSnapshot_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<bool>("lotsRestyled");
+    QTest::newRow("active_profile") << "A" << true << true;
+    QTest::newRow("inactive_profile") << "B" << true << false;
+    QTest::newRow("unknown_profile") << "zz" << false << false;
+}
+
+void TestProjectLayoutProfiles::restoreSnapshot()
+{
+    QFETCH(QString, id);
+    QFETCH(bool, known);
+    QFETCH(bool, lotsRestyled);
+    Project p = projectWithProfiles();
+    const QString uuid0 = p.poligonos_data.at(0).uuid;
+    const QJsonObject snapshot{
+        {"id", id},
+        {"name", "Restaurado"},
+        {"lots", QJsonObject{{uuid0, QJsonObject{{"vertex_label_text_height", 5.0}}}}}};
+    p.poligonos_data[1].bearing_text_height = 2.0;
+    p.restoreAnnotationProfileSnapshot(snapshot);
+    QCOMPARE(p.modified, known);
+    QCOMPARE(p.annotationProfileName(id), known ? QStringLiteral("Restaurado") : QString());
+    if (lotsRestyled) {
+        QCOMPARE(*p.poligonos_data.at(0).vertex_label_text_height, 5.0);
+        // A lot the snapshot does not name loses its own style.
+        QVERIFY(!p.poligonos_data.at(1).bearing_text_height.has_value());
+    } else {
+        QCOMPARE(*p.poligonos_data.at(0).vertex_label_text_height, 1.0);
+        QCOMPARE(*p.poligonos_data.at(1).bearing_text_height, 2.0);
+    }
+}
+
+void TestProjectLayoutProfiles::lotStyleWithoutProfileEditsTheLot()
+{
+    Project p = projectWithProfiles();
+    Lot styled;
+    styled.angle_text_height = 4.0;
+    styled.display_name = QStringLiteral("no se copia");
+    p.setLotAnnotationStyle(QString(), 1, styled);
+    QCOMPARE(*p.poligonos_data.at(1).angle_text_height, 4.0);
+    QVERIFY(p.poligonos_data.at(1).display_name.isEmpty());
+    QVERIFY(p.modified);
+    p.modified = false;
+    p.setLotAnnotationStyle(QString(), 2, styled);
+    QVERIFY(!p.modified);
+}
+
+void TestProjectLayoutProfiles::lotsSharingAUuidShareOneEntry()
+{
+    Project p = projectWithProfiles();
+    p.poligonos_data[1].uuid = p.poligonos_data.at(0).uuid;
+    p.poligonos_data[1].vertex_label_text_height = 2.0;
+    const QJsonObject lots = p.annotationProfileSnapshot("A").value("lots").toObject();
+    QCOMPARE(lots.size(), 1);
+    // The later lot overwrites the earlier one.
+    QCOMPARE(lots.value(p.poligonos_data.at(0).uuid)
+                 .toObject()
+                 .value("vertex_label_text_height")
+                 .toDouble(),
+             2.0);
 }
 
 QTEST_GUILESS_MAIN(TestProjectLayoutProfiles)
