@@ -69,6 +69,8 @@ private slots:
     void externalPath();
     void migrationTable();
     void designCanonicalisation();
+    void contextScales_data();
+    void contextScales();
     void orphanVariantsDroppedOnWrite();
     void legacySingleLayout();
     void repeatedLayoutIdsRepaired();
@@ -640,6 +642,46 @@ void TestProjectDocumentJson::designCanonicalisation()
     QJsonObject schema4 = design;
     schema4.insert("layout_lot_variants_schema", 4);
     QCOMPARE(layoutDesignWithCanonicalLotVariantRefs(schema4, table), schema4);
+}
+
+void TestProjectDocumentJson::contextScales_data()
+{
+    QTest::addColumn<QJsonObject>("scales");
+    QTest::addColumn<QJsonObject>("expected");
+    QTest::newRow("index_to_uuid")
+        << QJsonObject{{"a|scope=lock:IDX:1", 2.0}} << QJsonObject{{"a|scope=lock:UUID:u1", 2.0}};
+    QTest::newRow("target_with_other_value_keeps_both")
+        << QJsonObject{{"a|scope=lock:H:2F", 2.0}, {"a|scope=lock:UUID:u1", 5.0}}
+        << QJsonObject{{"a|scope=lock:H:2F", 2.0}, {"a|scope=lock:UUID:u1", 5.0}};
+    QTest::newRow("target_with_same_value_drops_old")
+        << QJsonObject{{"a|scope=lock:H:2F", 5.0}, {"a|scope=lock:UUID:u1", 5.0}}
+        << QJsonObject{{"a|scope=lock:UUID:u1", 5.0}};
+    // The first marker found ends the search: the rest of the key is the reference.
+    QTest::newRow("variant_marker_first")
+        << QJsonObject{{"a|scope=variant:OBJ:0|scope=lock:x", 1.0}, {"b|scope=lock:OBJ:0", 4.0}}
+        << QJsonObject{{"a|scope=variant:OBJ:0|scope=lock:x", 1.0}, {"b|scope=lock:UUID:u0", 4.0}};
+    QTest::newRow("no_marker_kept")
+        << QJsonObject{{"plain", 1.0}, {"a|scope=lock: ", 3.0}} << QJsonObject{{"plain", 1.0}};
+    QJsonObject many;
+    QJsonObject manyMigrated;
+    for (int i = 0; i < 3000; ++i) {
+        many.insert(QStringLiteral("k%1|scope=lock: r%1 ").arg(i), double(i));
+        manyMigrated.insert(QStringLiteral("k%1|scope=lock:r%1").arg(i), double(i));
+    }
+    QTest::newRow("many_keys_trimmed") << many << manyMigrated;
+}
+
+void TestProjectDocumentJson::contextScales()
+{
+    QFETCH(QJsonObject, scales);
+    QFETCH(QJsonObject, expected);
+    QList<Lot> lots{lotWith("u0", "", ""), lotWith("u1", "2F", "")};
+    LotReferenceMigration table;
+    appendLayoutLotReferenceMigration(lots, table);
+    const QJsonObject design{{"scale_text_mode", QJsonObject{{"context_applied_scales", scales}}}};
+    const QJsonObject d = layoutDesignWithCanonicalLotVariantRefs(design, table);
+    QCOMPARE(d.value("scale_text_mode").toObject().value("context_applied_scales").toObject(),
+             expected);
 }
 
 void TestProjectDocumentJson::orphanVariantsDroppedOnWrite()

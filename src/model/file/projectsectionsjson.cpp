@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QUuid>
 
 #include <algorithm>
@@ -98,10 +99,14 @@ QJsonArray migratedRefs(const QJsonArray& refs, const LotReferenceMigration& tab
 QJsonObject migratedContextScales(const QJsonObject& cas, const LotReferenceMigration& table)
 {
     const TargetIndex index = targetIndex(table);
-    QJsonObject out = cas;
-    QStringList keys = cas.keys();
-    std::sort(keys.begin(), keys.end());
-    for (const QString& k : keys) {
+    // Worked on ordered maps and turned back into an object once: inserting into and removing
+    // from the object key by key would be quadratic in the number of keys.
+    QMap<QString, QJsonValue> in;
+    for (auto it = cas.begin(); it != cas.end(); ++it)
+        in.insert(it.key(), it.value());
+    QMap<QString, QJsonValue> out = in;
+    for (auto it = in.cbegin(); it != in.cend(); ++it) {
+        const QString& k = it.key();
         qsizetype at = k.indexOf("|scope=variant:"_L1);
         qsizetype len = qstrlen("|scope=variant:");
         if (at < 0) {
@@ -125,15 +130,19 @@ QJsonObject migratedContextScales(const QJsonObject& cas, const LotReferenceMigr
         bool keepOld = false;
         for (const QString& t : targets) {
             const QString n = prefix + t;
-            if (!out.contains(n))
-                out.insert(n, cas.value(k));
-            if (n == k || out.value(n) != cas.value(k))
+            auto found = out.find(n);
+            if (found == out.end())
+                found = out.insert(n, it.value());
+            if (n == k || found.value() != it.value())
                 keepOld = true;
         }
         if (!keepOld)
             out.remove(k);
     }
-    return out;
+    QJsonObject result;
+    for (auto it = out.cbegin(); it != out.cend(); ++it)
+        result.insert(it.key(), it.value());
+    return result;
 }
 
 } // namespace
