@@ -113,6 +113,8 @@ private slots:
     void saveRefusesNonProjectBytes();
     void saveOverDamagedFileKeepsOlderBackup();
     void saveOverGoodFileBacksItUp();
+    void saveOverNonProjectFileWritesNoBackup_data();
+    void saveOverNonProjectFileWritesNoBackup();
     void saveKeepsPermissions();
     void saveOverUnreadableTargetFails();
     void saveIntoUnusableFolderFails_data();
@@ -288,6 +290,37 @@ void TestProjectFileStore::saveOverDamagedFileKeepsOlderBackup()
     QVERIFY(!r.backupWritten);
     QCOMPARE(readRaw(path), bytes);
     QCOMPARE(readRaw(path + QStringLiteral(".bak")), olderBackup);
+}
+
+void TestProjectFileStore::saveOverNonProjectFileWritesNoBackup_data()
+{
+    QTest::addColumn<QByteArray>("previous");
+    QTest::addColumn<bool>("olderBackup");
+    QTest::newRow("empty_file") << QByteArray() << true;
+    QTest::newRow("text") << QByteArray("notas del levantamiento") << true;
+    QTest::newRow("damaged_json") << QByteArray("{\"poligonos_data\": [{") << false;
+    QTest::newRow("foreign_json") << QByteArray("{\"type\": \"FeatureCollection\"}") << true;
+}
+
+void TestProjectFileStore::saveOverNonProjectFileWritesNoBackup()
+{
+    QFETCH(QByteArray, previous);
+    QFETCH(bool, olderBackup);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    const QString backupPath = path + QStringLiteral(".bak");
+    const QByteArray older = projectBytes(QStringLiteral("respaldo viejo"));
+    QVERIFY(writeRaw(path, previous));
+    if (olderBackup)
+        QVERIFY(writeRaw(backupPath, older));
+    const QByteArray bytes = projectBytes(QStringLiteral("nuevo"));
+    const ProjectFileWriteResult r = writeProjectFileAtomic(path, bytes);
+    QVERIFY2(r.ok, qPrintable(r.message));
+    QVERIFY(!r.backupWritten);
+    QCOMPARE(readRaw(path), bytes);
+    QCOMPARE(QFile::exists(backupPath), olderBackup);
+    if (olderBackup)
+        QCOMPARE(readRaw(backupPath), older);
 }
 
 void TestProjectFileStore::saveOverGoodFileBacksItUp()
