@@ -4,6 +4,7 @@
 
 #include "model/project.h"
 
+#include <QMap>
 #include <QUuid>
 
 namespace Corva {
@@ -86,9 +87,13 @@ QString Project::createAnnotationProfile(const QString& name, const QString& sou
     const QString source = sourceId.isEmpty() ? active_annotation_profile_id : sourceId;
     QJsonObject profile = annotationProfileSnapshot(source);
     if (profile.isEmpty()) {
-        QJsonObject lots;
+        // In key order through a map: see annotationProfileSnapshot.
+        QMap<QString, QJsonObject> styles;
         for (const Lot& lot : poligonos_data)
-            lots.insert(lot.uuid, annotationStyleJson(lot));
+            styles.insert(lot.uuid, annotationStyleJson(lot));
+        QJsonObject lots;
+        for (auto it = styles.cbegin(); it != styles.cend(); ++it)
+            lots.insert(it.key(), it.value());
         profile = QJsonObject{{"lots"_L1, lots}};
     }
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();

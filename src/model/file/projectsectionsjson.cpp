@@ -647,9 +647,14 @@ QJsonObject Project::annotationProfileSnapshot(const QString& id) const
             continue;
         QJsonObject copy = profile;
         if (id == active_annotation_profile_id) {
-            QJsonObject lots;
+            // Collected in a map and turned into an object once, in key order: inserting
+            // random uuids into the object one by one is quadratic in the number of lots.
+            QMap<QString, QJsonObject> styles;
             for (const Lot& lot : poligonos_data)
-                lots.insert(lot.uuid, annotationStyleJson(lot));
+                styles.insert(lot.uuid, annotationStyleJson(lot));
+            QJsonObject lots;
+            for (auto it = styles.cbegin(); it != styles.cend(); ++it)
+                lots.insert(it.key(), it.value());
             copy.insert("lots"_L1, lots);
         }
         return copy;
