@@ -17,6 +17,22 @@ namespace {
 
 using namespace FileRead;
 
+// Writes `layers` under `key` with their source paths stored as the project file keeps them;
+// an empty list writes nothing.
+template <typename Layer, typename ToJson>
+void writeLayerSection(const QList<Layer>& layers, const QString& projectFilePath,
+                       const QString& key, ToJson toJson, QJsonObject& root)
+{
+    if (layers.isEmpty())
+        return;
+    QJsonArray a;
+    for (Layer copy : layers) {
+        copy.source_path = projectExternalPathToJson(projectFilePath, copy.source_path);
+        a.append(toJson(copy));
+    }
+    root.insert(key, a);
+}
+
 bool finitePositive(double v)
 {
     return std::isfinite(v) && v > 0.0;
@@ -160,14 +176,9 @@ OrthomosaicLayer OrthomosaicLayer::fromJson(const QJsonObject& o)
 void writeOrthomosaicSection(const QList<OrthomosaicLayer>& layers, const QString& projectFilePath,
                              QJsonObject& root)
 {
-    if (layers.isEmpty())
-        return;
-    QJsonArray a;
-    for (OrthomosaicLayer copy : layers) {
-        copy.source_path = projectExternalPathToJson(projectFilePath, copy.source_path);
-        a.append(copy.toJson());
-    }
-    root.insert(QStringLiteral("ortomosaicos_data"), a);
+    writeLayerSection(
+        layers, projectFilePath, QStringLiteral("ortomosaicos_data"),
+        [](const OrthomosaicLayer& l) { return l.toJson(); }, root);
 }
 
 void readOrthomosaicSection(const QJsonObject& root, const QString& projectFilePath,
@@ -236,14 +247,8 @@ QJsonObject terrainRasterToJson(const TerrainRasterLayer& l)
 void writeTerrainRasterSection(const QList<TerrainRasterLayer>& layers,
                                const QString& projectFilePath, QJsonObject& root)
 {
-    if (layers.isEmpty())
-        return;
-    QJsonArray a;
-    for (TerrainRasterLayer copy : layers) {
-        copy.source_path = projectExternalPathToJson(projectFilePath, copy.source_path);
-        a.append(terrainRasterToJson(copy));
-    }
-    root.insert(QStringLiteral("terrain_rasters"), a);
+    writeLayerSection(layers, projectFilePath, QStringLiteral("terrain_rasters"),
+                      terrainRasterToJson, root);
 }
 
 void readTerrainRasterSection(const QJsonObject& root, const QString& projectFilePath,
@@ -335,14 +340,8 @@ QJsonObject pointCloudToJson(const PointCloudLayer& l)
 void writePointCloudSection(const QList<PointCloudLayer>& layers, const QString& projectFilePath,
                             QJsonObject& root)
 {
-    if (layers.isEmpty())
-        return;
-    QJsonArray a;
-    for (PointCloudLayer copy : layers) {
-        copy.source_path = projectExternalPathToJson(projectFilePath, copy.source_path);
-        a.append(pointCloudToJson(copy));
-    }
-    root.insert(QStringLiteral("point_cloud_layers"), a);
+    writeLayerSection(layers, projectFilePath, QStringLiteral("point_cloud_layers"),
+                      pointCloudToJson, root);
 }
 
 void readPointCloudSection(const QJsonObject& root, const QString& projectFilePath,
