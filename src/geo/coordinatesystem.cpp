@@ -312,46 +312,45 @@ void latLonToUtmPSAD56(double latitude, double longitude, int zone, double& east
     latLonToUtm(latitude, longitude, zone, intl1924Ellipsoid(), easting, northing);
 }
 
-void transformWGS84toPSAD56(double easting, double northing, int zone, char hemisphere,
-                            double& outEasting, double& outNorthing)
+namespace {
+
+// UTM on `from` to UTM on `to` in the same zone, through geocentric coordinates moved by
+// `sign` (+1 or -1) times the PSAD56 translation.
+void shiftUtmBetweenDatums(double easting, double northing, int zone, char hemisphere,
+                           const Ellipsoid& from, const Ellipsoid& to, double sign,
+                           double& outEasting, double& outNorthing)
 {
-    const Ellipsoid& w = wgs84Ellipsoid();
-    const Ellipsoid& p = intl1924Ellipsoid();
     double lat = 0.0;
     double lon = 0.0;
-    utmToLatLon(easting, northing, zone, hemisphere, w, lat, lon);
+    utmToLatLon(easting, northing, zone, hemisphere, from, lat, lon);
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
-    latLonToCartesian(lat, lon, 0.0, w.a, w.f, x, y, z);
-    x -= kPsadTx;
-    y -= kPsadTy;
-    z -= kPsadTz;
+    latLonToCartesian(lat, lon, 0.0, from.a, from.f, x, y, z);
+    x += sign * kPsadTx;
+    y += sign * kPsadTy;
+    z += sign * kPsadTz;
     double h = 0.0;
-    cartesianToLatLon(x, y, z, p.a, p.f, lat, lon, h);
-    latLonToUtm(lat, lon, zone, p, outEasting, outNorthing);
+    cartesianToLatLon(x, y, z, to.a, to.f, lat, lon, h);
+    latLonToUtm(lat, lon, zone, to, outEasting, outNorthing);
+}
+
+} // namespace
+
+void transformWGS84toPSAD56(double easting, double northing, int zone, char hemisphere,
+                            double& outEasting, double& outNorthing)
+{
+    shiftUtmBetweenDatums(easting, northing, zone, hemisphere, wgs84Ellipsoid(),
+                          intl1924Ellipsoid(), -1.0, outEasting, outNorthing);
 }
 
 void transformPSAD56toWGS84(double easting, double northing, int zone, char hemisphere,
                             double& outEasting, double& outNorthing)
 {
-    const Ellipsoid& w = wgs84Ellipsoid();
-    const Ellipsoid& p = intl1924Ellipsoid();
-    double lat = 0.0;
-    double lon = 0.0;
-    utmToLatLon(easting, northing, zone, hemisphere, p, lat, lon);
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-    latLonToCartesian(lat, lon, 0.0, p.a, p.f, x, y, z);
-    x += kPsadTx;
-    y += kPsadTy;
-    z += kPsadTz;
-    double h = 0.0;
-    cartesianToLatLon(x, y, z, w.a, w.f, lat, lon, h);
     double e = 0.0;
     double n = 0.0;
-    latLonToUtm(lat, lon, zone, w, e, n);
+    shiftUtmBetweenDatums(easting, northing, zone, hemisphere, intl1924Ellipsoid(),
+                          wgs84Ellipsoid(), 1.0, e, n);
     // The estimate differs from the exact inverse by the asymmetry of the ellipsoid change;
     // three fixed-point passes through the forward transform remove it.
     for (int pass = 0; pass < 3; ++pass) {
