@@ -2,9 +2,12 @@
 
 namespace Corva {
 
-TileProvider makeArcGisMapServerProvider(const QString& id, const QString& name, const QString& url,
-                                         const QString& layers, const QString& attribution,
-                                         int maxZoom, bool transparent)
+namespace {
+
+// The members every map service shares.
+TileProvider serviceProvider(const QString& id, const QString& name, const QString& url,
+                             const QString& layers, const QString& attribution, int maxZoom,
+                             bool transparent)
 {
     TileProvider p;
     p.id = id;
@@ -14,6 +17,16 @@ TileProvider makeArcGisMapServerProvider(const QString& id, const QString& name,
     p.attribution = attribution;
     p.max_zoom = maxZoom;
     p.transparent = transparent;
+    return p;
+}
+
+} // namespace
+
+TileProvider makeArcGisMapServerProvider(const QString& id, const QString& name, const QString& url,
+                                         const QString& layers, const QString& attribution,
+                                         int maxZoom, bool transparent)
+{
+    TileProvider p = serviceProvider(id, name, url, layers, attribution, maxZoom, transparent);
     p.service_kind = 1;
     p.image_format = QStringLiteral("png32");
     return p;
@@ -23,14 +36,7 @@ TileProvider makeWmsProvider(const QString& id, const QString& name, const QStri
                              const QString& layers, const QString& attribution, const QString& crs,
                              int maxZoom, bool transparent)
 {
-    TileProvider p;
-    p.id = id;
-    p.name = name;
-    p.url = url;
-    p.layers = layers;
-    p.attribution = attribution;
-    p.max_zoom = maxZoom;
-    p.transparent = transparent;
+    TileProvider p = serviceProvider(id, name, url, layers, attribution, maxZoom, transparent);
     p.service_kind = 2;
     p.image_format = QStringLiteral("image/png");
     p.wms_version = QStringLiteral("1.3.0");
