@@ -57,6 +57,7 @@ BoxHashGrid::BoxHashGrid(const QList<Box>& boxes, double minCell) : m_boxes(boxe
         return;
     }
     m_maxCell = std::int64_t(std::floor(extent / m_cell)) + 1;
+    m_firstCell.assign(size_t(boxes.size()), {0, 0});
     for (int i = 0; i < boxes.size(); ++i) {
         const Box& b = boxes[i];
         if (!finiteBox(b))
@@ -69,6 +70,7 @@ BoxHashGrid::BoxHashGrid(const QList<Box>& boxes, double minCell) : m_boxes(boxe
             m_oversized.push_back(i);
             continue;
         }
+        m_firstCell[size_t(i)] = {x0, y0};
         for (std::int64_t cx = x0; cx <= x1; ++cx)
             for (std::int64_t cy = y0; cy <= y1; ++cy)
                 m_cells[cellKey(cx, cy)].push_back(i);
@@ -109,16 +111,19 @@ QList<int> BoxHashGrid::query(const Box& box) const
                 const auto it = m_cells.find(cellKey(cx, cy));
                 if (it == m_cells.end())
                     continue;
-                for (int i : it->second)
-                    if (meets(i))
+                for (int i : it->second) {
+                    // Only the first cell the box and the query share reports the box.
+                    const auto& first = m_firstCell[size_t(i)];
+                    if (cx == std::max(first.first, x0) && cy == std::max(first.second, y0) &&
+                        meets(i))
                         found.push_back(i);
+                }
             }
         }
         for (int i : m_oversized)
             if (meets(i))
                 found.push_back(i);
         std::sort(found.begin(), found.end());
-        found.erase(std::unique(found.begin(), found.end()), found.end());
     }
     out.reserve(qsizetype(found.size()));
     for (int i : found)

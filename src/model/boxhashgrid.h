@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Corva {
@@ -28,6 +29,9 @@ private:
     QList<Box> m_boxes;
     std::unordered_map<std::uint64_t, std::vector<int>> m_cells;
     std::vector<int> m_oversized;
+    // First cell (x, y) of each box spread over the grid, so a query meeting it in several cells
+    // takes it from one of them only.
+    std::vector<std::pair<std::int64_t, std::int64_t>> m_firstCell;
     double m_originX = 0.0;
     double m_originY = 0.0;
     double m_cell = 1.0;
