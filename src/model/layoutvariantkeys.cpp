@@ -1,5 +1,7 @@
 #include "model/layoutvariantkeys.h"
 
+#include "model/jsonobjectmap.h"
+
 #include <QHash>
 #include <QUuid>
 
@@ -116,7 +118,7 @@ QJsonObject migratedLotVariantKeys(const QJsonObject& variants, const QStringLis
         if (!t.isEmpty())
             current.insert(t);
     }
-    QJsonObject out = variants;
+    QMap<QString, QJsonValue> out = jsonObjectToMap(variants);
     QSet<QString> visited;
     for (const QString& raw : oldKeys) {
         const QString key = raw.trimmed();
@@ -137,7 +139,7 @@ QJsonObject migratedLotVariantKeys(const QJsonObject& variants, const QStringLis
         if (!current.contains(key))
             out.remove(key);
     }
-    return out;
+    return jsonObjectFromMap(out);
 }
 
 QSet<QString> migratedLotVariantRefs(const QSet<QString>& refs, const QStringList& oldKeys,
@@ -258,7 +260,7 @@ QJsonObject ensureLotVariantBaseElementCuts(const QJsonObject& variants,
     }
     // The cut of every variant that lacks one is the same list; capture it once.
     const QJsonArray captured = captureLotVariantBaseElementIds(baseElements);
-    QJsonObject out = variants;
+    QMap<QString, QJsonValue> out = jsonObjectToMap(variants);
     for (const QString& key : std::as_const(work)) {
         const auto it = variants.constFind(key);
         if (it != variants.constEnd() && !it->isObject())
@@ -272,7 +274,7 @@ QJsonObject ensureLotVariantBaseElementCuts(const QJsonObject& variants,
             out.insert(key, withCut);
         }
     }
-    return out;
+    return jsonObjectFromMap(out);
 }
 
 } // namespace Corva

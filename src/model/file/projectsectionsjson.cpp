@@ -2,6 +2,7 @@
 
 #include "model/file/jsonfieldreaders.h"
 #include "model/file/lotrecordjson.h"
+#include "model/jsonobjectmap.h"
 #include "model/layoutvariantkeys.h"
 #include "model/project.h"
 
@@ -101,9 +102,7 @@ QJsonObject migratedContextScales(const QJsonObject& cas, const LotReferenceMigr
     const TargetIndex index = targetIndex(table);
     // Worked on ordered maps and turned back into an object once: inserting into and removing
     // from the object key by key would be quadratic in the number of keys.
-    QMap<QString, QJsonValue> in;
-    for (auto it = cas.begin(); it != cas.end(); ++it)
-        in.insert(it.key(), it.value());
+    const QMap<QString, QJsonValue> in = jsonObjectToMap(cas);
     QMap<QString, QJsonValue> out = in;
     for (auto it = in.cbegin(); it != in.cend(); ++it) {
         const QString& k = it.key();
@@ -139,10 +138,7 @@ QJsonObject migratedContextScales(const QJsonObject& cas, const LotReferenceMigr
         if (!keepOld)
             out.remove(k);
     }
-    QJsonObject result;
-    for (auto it = out.cbegin(); it != out.cend(); ++it)
-        result.insert(it.key(), it.value());
-    return result;
+    return jsonObjectFromMap(out);
 }
 
 } // namespace
