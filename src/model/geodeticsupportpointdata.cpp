@@ -153,8 +153,9 @@ bool GeodeticSupportPointData::normalizeGeographicCoordinates()
         double value = 0.0;
         QString valueText;
     };
-    AxisState axes[2] = {{GeographicAxis::Latitude, &latitude_text, &latitude, {}},
-                         {GeographicAxis::Longitude, &longitude_text, &longitude, {}}};
+    AxisState axes[2] = {
+        {GeographicAxis::Latitude, &latitude_text, &latitude, {}, false, false, 0.0, {}},
+        {GeographicAxis::Longitude, &longitude_text, &longitude, {}, false, false, 0.0, {}}};
 
     bool anyRepair = false;
     for (AxisState& state : axes) {

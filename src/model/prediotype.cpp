@@ -8,8 +8,8 @@ bool isRuralPredioType(const QString& tipoPredio)
     if (type.isEmpty()) {
         return false;
     }
-    for (const QString prefix : {QStringLiteral("A"), QStringLiteral("Rús"), QStringLiteral("Rus"),
-                                 QStringLiteral("Rur")}) {
+    for (const QString& prefix : {QStringLiteral("A"), QStringLiteral("Rús"), QStringLiteral("Rus"),
+                                  QStringLiteral("Rur")}) {
         if (type.startsWith(prefix, Qt::CaseInsensitive)) {
             return true;
         }

@@ -26,7 +26,7 @@ void remapProjectLotReferences(QList<LayoutEntry>& entries, QJsonObject& uiState
     if (!uiState.isEmpty()) {
         uiState = remapLayoutLotReferenceObject(uiState, map, QString());
     }
-    for (const QString key : {QStringLiteral("lote_matriz_ref"), QStringLiteral("uc_ref")}) {
+    for (const QString& key : {QStringLiteral("lote_matriz_ref"), QStringLiteral("uc_ref")}) {
         const QJsonValue value = parentLotData.value(key);
         if (!value.isString()) {
             continue;
