@@ -115,7 +115,7 @@ void TstProjectLotList::insertRewritesEveryHolder()
     project.layout_designs.last().auto_target_lot_ref = QStringLiteral("UUID:u0");
     project.poligonos_data[2].report_data.uc_ref = QStringLiteral("H:77");
     project.active_lot_index = 0;
-    const qint64 revisionBefore = project.runtime_state.revision;
+    const auto revisionBefore = project.runtime_state.revision;
 
     Lot inserted = namedLot(QStringLiteral("new"));
     inserted.report_data.lote_matriz_ref = QStringLiteral("idx: 0");
