@@ -1,13 +1,15 @@
 #include "geo/reportedmeasure.h"
 
+#include "core/sidegeometry.h"
+
 #include <cmath>
 
 namespace Corva {
 
 namespace {
 
-// Signed area sum of a ring: twice the shoelace term relative to the first vertex, and the
-// circular segments of bulged sides (signed like the bulge).
+// Signed area of a ring: the shoelace term relative to the first vertex plus the circular
+// segments of bulged sides (signed like the bulge).
 double signedArea(const QList<Vertex>& ring)
 {
     const qsizetype n = ring.size();
@@ -21,18 +23,7 @@ double signedArea(const QList<Vertex>& ring)
         const double xi = vi.pos.x - x0, yi = vi.pos.y - y0;
         const double xj = vj.pos.x - x0, yj = vj.pos.y - y0;
         cross += xi * yj - xj * yi;
-        const double b = vi.bulge;
-        if (std::abs(b) < 1e-10)
-            continue;
-        const double c = std::hypot(xj - xi, yj - yi);
-        const double theta = 4.0 * std::atan(b);
-        const double s = std::sin(theta / 2.0);
-        if (c < 1e-10 || std::abs(s) < 1e-15)
-            continue;
-        const double r = c / (2.0 * s);
-        const double t = std::abs(theta);
-        const double seg = (t - std::sin(t)) * r * r / 2.0;
-        segments += b > 0 ? seg : -seg;
+        segments += sideGeometry(vi.pos, vi.bulge, vj.pos).segmentArea;
     }
     return cross / 2.0 + segments;
 }
@@ -43,15 +34,7 @@ namespace PlanarMeasure {
 
 double segmentLength(const Vertex& a, const Vertex& b)
 {
-    const double c = std::hypot(b.pos.x - a.pos.x, b.pos.y - a.pos.y);
-    const double bulge = a.bulge;
-    if (std::abs(bulge) < 1e-10 || c < 1e-10)
-        return c;
-    const double theta = 4.0 * std::atan(bulge);
-    const double s = std::sin(theta / 2.0);
-    if (std::abs(s) < 1e-15)
-        return c;
-    return std::abs(theta) * std::abs(c / (2.0 * s));
+    return a.segmentLengthTo(b);
 }
 
 double perimeter(const QList<Vertex>& ring)
