@@ -42,14 +42,9 @@ bool DatumPivot::isValid() const
 
 bool DatumPivot::appliesTo(const CoordSystemParams& params) const
 {
-    if (!isValid() || params.isLocal() || params.isCustomProjectedSystem())
+    if (!isValid() || !params.canConvertDatum())
         return false;
-    if (params.zone < 17 || params.zone > 19 || !isNorS(params.hemisphere))
-        return false;
-    const QString id = params.normalizedDatumId();
-    if (id != QLatin1String("WGS84") && id != QLatin1String("PSAD56"))
-        return false;
-    return id == normalizeDatumToken(from_datum) && zone == params.zone &&
+    return params.normalizedDatumId() == normalizeDatumToken(from_datum) && zone == params.zone &&
            hemisphere.toUpper() == params.hemisphere.toUpper();
 }
 

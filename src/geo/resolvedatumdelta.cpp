@@ -32,16 +32,11 @@ bool hemisphereNorS(const CoordSystemParams& p)
 bool helmertDeltaAtPoint(const CoordSystemParams& params, double easting, double northing,
                          double* deltaE, double* deltaN)
 {
-    if (!deltaE || !deltaN || params.isLocal() || params.isCustomProjectedSystem())
-        return false;
-    if (!zoneOfPeru(params.zone) || !hemisphereNorS(params))
-        return false;
-    const QString id = params.normalizedDatumId();
-    const bool psad = id == QLatin1String("PSAD56");
-    if (!psad && id != QLatin1String("WGS84"))
+    if (!deltaE || !deltaN || !params.canConvertDatum())
         return false;
     if (!std::isfinite(easting) || !std::isfinite(northing))
         return false;
+    const bool psad = params.normalizedDatumId() == QLatin1String("PSAD56");
     const char h = params.upperHemisphere() == QLatin1Char('N') ? 'N' : 'S';
     double e = 0.0;
     double n = 0.0;
@@ -71,10 +66,7 @@ DatumDelta resolveDatumDelta(const CoordSystemParams& params, const QList<Vec3>&
         d.reason = tr("Sistema local: no hay datum alterno");
         return d;
     }
-    const bool pairDatum =
-        d.from_datum == QLatin1String("WGS84") || d.from_datum == QLatin1String("PSAD56");
-    if (!pairDatum || params.isCustomProjectedSystem() || !zoneOfPeru(params.zone) ||
-        !hemisphereNorS(params)) {
+    if (!params.canConvertDatum()) {
         d.to_datum.clear();
         d.to_label.clear();
         if (params.isCustomProjectedSystem())
