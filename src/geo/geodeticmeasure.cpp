@@ -2,7 +2,6 @@
 
 #include <geodesic.h>
 
-#include <cfenv>
 #include <cmath>
 #include <optional>
 
@@ -230,8 +229,8 @@ int straightPieces(const Vec3& a, const Vec3& b, EdgeModel model)
 // Points of the side a→b after a, handed to `sink` one by one (the last is b exactly). The
 // number of points is returned by sidePointCount without generating them.
 template <typename Sink>
-void forEachSidePoint(const Vec3& a, const Vec3& b, double bulge, EdgeModel model,
-                      const ArcSplit* arc, Sink&& sink)
+void forEachSidePoint(const Vec3& a, const Vec3& b, EdgeModel model, const ArcSplit* arc,
+                      Sink&& sink)
 {
     if (arc) {
         for (int k = 1; k < arc->pieces; ++k) {
@@ -246,7 +245,6 @@ void forEachSidePoint(const Vec3& a, const Vec3& b, double bulge, EdgeModel mode
             sink(Vec3{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, 0.0});
         }
     }
-    (void)bulge;
     sink(b);
 }
 
@@ -263,7 +261,7 @@ double segmentLengthWith(const Converter& conv, const Vec3& a, const Vec3& b, do
     double total = 0.0;
     double plat = 0.0, plon = 0.0;
     bool pOk = conv.toGeographic(a.x, a.y, plat, plon);
-    forEachSidePoint(a, b, bulge, model, isArc ? &split : nullptr, [&](const Vec3& q) {
+    forEachSidePoint(a, b, model, isArc ? &split : nullptr, [&](const Vec3& q) {
         double qlat = 0.0, qlon = 0.0;
         const bool qOk = conv.toGeographic(q.x, q.y, qlat, qlon);
         if (pOk && qOk)
@@ -343,7 +341,7 @@ QList<Vec3> densifiedSegment(const Vec3& a, const Vec3& b, double bulge, EdgeMod
     const bool isArc = splitArc(a, b, bulge, split);
     QList<Vec3> out;
     out.reserve(sidePointCount(a, b, model, isArc ? &split : nullptr));
-    forEachSidePoint(a, b, bulge, model, isArc ? &split : nullptr,
+    forEachSidePoint(a, b, model, isArc ? &split : nullptr,
                      [&out](const Vec3& q) { out.append(q); });
     return out;
 }
@@ -473,8 +471,8 @@ double ringArea(const Projection& projection, const QList<Vertex>& ring, EdgeMod
     add(origin);
     for (qsizetype i = 0; i < n && !failed; ++i) {
         const Vertex& v = ring.at(i);
-        forEachSidePoint(v.pos, ring.at((i + 1) % n).pos, v.bulge, model,
-                         isArc[i] ? &splits[i] : nullptr, add);
+        forEachSidePoint(v.pos, ring.at((i + 1) % n).pos, model, isArc[i] ? &splits[i] : nullptr,
+                         add);
     }
     if (failed)
         return 0.0;
