@@ -104,6 +104,7 @@ void refreshLinderoLengths(const Lot& lot, QMap<QString, LinderoInfo>& linderos,
 
 void refreshStoredReportedFigures(Project& project, int distanceDecimals)
 {
+    const SegmentLengthFn fn = ActiveMeasure::segmentLengthFn();
     for (Lot& lot : project.poligonos_data) {
         if (lot.report_data.area > 0.0)
             lot.report_data.area = ActiveMeasure::lotArea(lot);
@@ -112,7 +113,6 @@ void refreshStoredReportedFigures(Project& project, int distanceDecimals)
             lot.report_data.perimetro =
                 ActiveMeasure::roundedPerimeter(lot.vertices, distanceDecimals);
         }
-        const SegmentLengthFn fn = ActiveMeasure::segmentLengthFn();
         refreshLinderoLengths(lot, lot.linderos, distanceDecimals, fn);
         refreshLinderoLengths(lot, lot.report_data.linderos, distanceDecimals, fn);
     }
