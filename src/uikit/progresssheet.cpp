@@ -775,13 +775,7 @@ void ProgressSheet::finishError(const QString& title, const QString& message, co
     bool finishedFlag = false;
     const QMetaObject::Connection connection =
         connect(this, &QDialog::finished, this, [&finishedFlag]() { finishedFlag = true; });
-    const auto done = [&]() { return finishedFlag || !self || !self->isVisible(); };
-    while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
-        if (done())
-            break;
-        QThread::msleep(4);
-    }
+    waitUntil([&]() { return finishedFlag || !self || !self->isVisible(); });
     if (self)
         disconnect(connection);
 }
