@@ -399,9 +399,9 @@ double ProgressSheet::overallProgress() const
 
 void ProgressSheet::syncGeometry()
 {
-    const double w = m_density == Regular ? 500.0 : 440.0;
-    const double h = computeLayout(QRectF(0, 0, w, 1000)).height;
-    const QSizeF needed(w + 48.0, h + 48.0);
+    const QSizeF card = sheetSize();
+    const double h = card.height();
+    const QSizeF needed(card.width() + 48.0, h + 48.0);
 
     QRect target;
     if (m_host && m_host->isVisible()) {
@@ -632,8 +632,7 @@ void ProgressSheet::showNow(bool force)
     }
     syncGeometry();
     captureBackdrop();
-    m_anchoredTop =
-        (double(height()) - computeLayout(QRectF(0, 0, sheetSize().width(), 1000)).height) / 2.0;
+    m_anchoredTop = (double(height()) - sheetSize().height()) / 2.0;
     releaseInputShield();
     m_sinceShown.start();
     show();
