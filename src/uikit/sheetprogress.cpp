@@ -111,7 +111,7 @@ void SheetProgress::sync()
             m_sheet->setStepProgress(x < 0.0 ? -1.0 : std::clamp(x, 0.0, 1.0));
         }
     }
-    m_sheet->scheduleRepaint();
+    // Both branches end in setStepProgress, which already asks the sheet to repaint.
 }
 
 bool SheetProgress::claimFinish()
