@@ -1,5 +1,7 @@
 #include "geo/geodeticmeasure.h"
 
+#include "geo/coordinatesystem.h"
+
 #include <geodesic.h>
 
 #include <cmath>
@@ -306,14 +308,7 @@ bool Projection::isValid() const
 
 Projection utmProjection(const Ellipsoid& ellipsoid, int zone, char hemisphere)
 {
-    Projection p;
-    p.ellipsoid = ellipsoid;
-    p.tm.latitudeOfOrigin = 0.0;
-    p.tm.centralMeridian = 6.0 * zone - 183.0;
-    p.tm.scaleFactor = 0.9996;
-    p.tm.falseEasting = 500000.0;
-    p.tm.falseNorthing = (hemisphere == 'S' || hemisphere == 's') ? 10000000.0 : 0.0;
-    return p;
+    return Projection{ellipsoid, CoordinateSystem::utmTmParams(zone, hemisphere)};
 }
 
 bool gridToGeographic(const Projection& projection, double east, double north, double& latitude,
