@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -126,11 +127,13 @@ QMessageBox::StandardButton runStandard(QWidget* parent, const QString& title, c
         }
     }
     QMessageBox::StandardButton clicked = QMessageBox::NoButton;
-    std::unique_ptr<MessageCardDialog> card(
+    // The card has a parent: when that parent goes away while the card is open, Qt deletes
+    // the card with it, so it is held by a guarded pointer rather than owned twice.
+    QPointer<MessageCardDialog> card =
         buildMessageCardDialog(parent, title, text, severity, buttons, defaultButton, &clicked,
-                               nullptr, nullptr, Qt::PlainText));
+                               nullptr, nullptr, Qt::PlainText);
     Ui::runDialog(*card);
-    card.reset();
+    delete card.data();
     if (clicked != QMessageBox::NoButton)
         return clicked;
     if (buttons.testFlag(QMessageBox::Cancel))
@@ -339,10 +342,11 @@ int showCustomMessage(QWidget* parent, const QString& title, const QString& text
                       Qt::TextFormat format)
 {
     int result = -1;
-    std::unique_ptr<MessageCardDialog> card(
+    QPointer<MessageCardDialog> card =
         buildMessageCardDialog(parent, title, text, msgSeverityFromKey(severityKey), {},
-                               QMessageBox::NoButton, nullptr, &buttons, &result, format));
+                               QMessageBox::NoButton, nullptr, &buttons, &result, format);
     Ui::runDialog(*card);
+    delete card.data();
     return result;
 }
 

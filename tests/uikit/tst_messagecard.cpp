@@ -85,6 +85,8 @@ private slots:
     void themeFixedAtBuild();
     void widthStaysBounded();
     void buttonStyleSheets();
+    void parentClosedWhileCardOpen_data();
+    void parentClosedWhileCardOpen();
 };
 
 void TestMessageCard::cleanup()
@@ -336,6 +338,38 @@ void TestMessageCard::buttonStyleSheets()
                 .startsWith(QStringLiteral("QPushButton { background: #1F8A43; color: #FFFFFF;")));
     QVERIFY(Corva::msgButtonQss(Corva::MenuTheme::Verde, Corva::MsgButtonRole::Primary)
                 .startsWith(QStringLiteral("QPushButton { background: #FFFFFF; color: #1B5420;")));
+}
+
+void TestMessageCard::parentClosedWhileCardOpen_data()
+{
+    QTest::addColumn<bool>("custom");
+    QTest::newRow("standard card") << false;
+    QTest::newRow("custom card") << true;
+}
+
+void TestMessageCard::parentClosedWhileCardOpen()
+{
+    // A window can be torn down while its card waits (a timer or the control endpoint closes
+    // it). Qt deletes the card with its parent; the caller must not delete it a second time.
+    QFETCH(bool, custom);
+    auto* parent = new QWidget;
+    QPointer<QDialog> seen;
+    Corva::Ui::dialogRunnerRef() = [parent, &seen](QDialog& dialog) {
+        seen = &dialog;
+        delete parent;
+        return int(QDialog::Rejected);
+    };
+    if (custom) {
+        const int result = Corva::showCustomMessage(
+            parent, QStringLiteral("Aviso"), QStringLiteral("Texto"), QStringLiteral("advertencia"),
+            {MsgCustomButton{QStringLiteral("Aceptar"), 7, 1, true}});
+        QCOMPARE(result, -1);
+    } else {
+        const auto result =
+            MsgBox::question(parent, QStringLiteral("Pregunta"), QStringLiteral("¿Seguir?"));
+        QCOMPARE(result, QMessageBox::No);
+    }
+    QVERIFY(seen.isNull());
 }
 
 QTEST_MAIN(TestMessageCard)
