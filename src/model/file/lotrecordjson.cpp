@@ -113,11 +113,6 @@ QString key(const char* k)
     return QString::fromLatin1(k);
 }
 
-QJsonArray vec3Json(const Vec3& p)
-{
-    return QJsonArray{p.x, p.y, p.z};
-}
-
 // [east, north(, elevation)] with at least two elements; elements that are not numbers read
 // as 0.
 std::optional<Vec3> readPosition(const QJsonValue& v)
@@ -574,13 +569,13 @@ QJsonObject lotRecordToJson(const Lot& lot)
     const bool withQaIds = lot.annotation_document != nullptr;
     QJsonArray vertices;
     for (const Vertex& v : lot.vertices) {
-        QJsonObject vo{{"pos"_L1, vec3Json(v.pos)}, {"id"_L1, v.id}};
+        QJsonObject vo{{"pos"_L1, FileRead::vec3Array(v.pos)}, {"id"_L1, v.id}};
         if (withQaIds)
             vo.insert("qa_vertex_id"_L1, v.qa_vertex_id.toString(QUuid::WithoutBraces));
         if (std::fabs(v.bulge) > 1e-10)
             vo.insert("bulge"_L1, v.bulge);
         if (v.pos_pre_conversion)
-            vo.insert("pos_pre_conversion"_L1, vec3Json(*v.pos_pre_conversion));
+            vo.insert("pos_pre_conversion"_L1, FileRead::vec3Array(*v.pos_pre_conversion));
         vertices.append(vo);
     }
     o.insert("vertices"_L1, vertices);
@@ -588,7 +583,7 @@ QJsonObject lotRecordToJson(const Lot& lot)
     lot.ensureMetrics();
     o.insert("metricas"_L1, QJsonObject{{"area"_L1, lot.area},
                                         {"perimetro"_L1, lot.perimetro},
-                                        {"centro"_L1, vec3Json(lot.centro)}});
+                                        {"centro"_L1, FileRead::vec3Array(lot.centro)}});
     o.insert("is_ccw"_L1, lot.is_ccw);
 
     const QString datum = lot.datum_pre_conversion.trimmed();
