@@ -130,6 +130,8 @@ void applyCoordinateMode(CoordSystemParams& cs, const QString& text)
 void readCoordinateSystem(const QJsonObject& root, Project& p)
 {
     p.measurement_mode = 0;
+    p.datum_delta_e = 0.0;
+    p.datum_delta_n = 0.0;
     p.datum_pivot.reset();
     CoordSystemParams& cs = p.coordinate_system_params;
     const bool hasCrs = root.contains("project_crs"_L1);
@@ -173,9 +175,9 @@ void readCoordinateSystem(const QJsonObject& root, Project& p)
                                      ? params.value("coordinate_mode"_L1).toString()
                                      : FileRead::string(params, u"system_type"_s);
         applyCoordinateMode(cs, modeText);
-        p.datum_delta_e = FileRead::number(params, u"datum_delta_e"_s, 0.0);
-        p.datum_delta_n = FileRead::number(params, u"datum_delta_n"_s, 0.0);
     }
+    // The datum shift and pivot live only in the parameters object, whichever object gave the
+    // system itself.
     if (hasParams) {
         const QJsonValue de = params.value("datum_delta_e"_L1);
         const QJsonValue dn = params.value("datum_delta_n"_L1);
@@ -192,10 +194,6 @@ void readCoordinateSystem(const QJsonObject& root, Project& p)
                 p.datum_pivot = pivot;
         }
     }
-    if (!std::isfinite(p.datum_delta_e))
-        p.datum_delta_e = 0.0;
-    if (!std::isfinite(p.datum_delta_n))
-        p.datum_delta_n = 0.0;
     if (root.value("local_site_calibration"_L1).isObject())
         p.local_site_calibration =
             LocalSiteCalibration::fromJson(root.value("local_site_calibration"_L1).toObject());
