@@ -4,7 +4,8 @@
 
 #include "model/project.h"
 
-#include <QMap>
+#include "model/file/projectsectionsjson.h"
+
 #include <QUuid>
 
 namespace Corva {
@@ -87,14 +88,7 @@ QString Project::createAnnotationProfile(const QString& name, const QString& sou
     const QString source = sourceId.isEmpty() ? active_annotation_profile_id : sourceId;
     QJsonObject profile = annotationProfileSnapshot(source);
     if (profile.isEmpty()) {
-        // In key order through a map: see annotationProfileSnapshot.
-        QMap<QString, QJsonObject> styles;
-        for (const Lot& lot : poligonos_data)
-            styles.insert(lot.uuid, annotationStyleJson(lot));
-        QJsonObject lots;
-        for (auto it = styles.cbegin(); it != styles.cend(); ++it)
-            lots.insert(it.key(), it.value());
-        profile = QJsonObject{{"lots"_L1, lots}};
+        profile = QJsonObject{{"lots"_L1, lotAnnotationStylesByUuid(*this)}};
     }
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
     profile.insert("id"_L1, id);

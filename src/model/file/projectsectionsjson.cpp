@@ -613,6 +613,16 @@ constexpr const char* kAnnotationStyleKeys[] = {"labels_hidden",
 
 } // namespace
 
+QJsonObject lotAnnotationStylesByUuid(const Project& project)
+{
+    // Collected in a map and turned into an object once, in key order: inserting random uuids
+    // into the object one by one is quadratic in the number of lots.
+    QMap<QString, QJsonValue> styles;
+    for (const Lot& lot : project.poligonos_data)
+        styles.insert(lot.uuid, project.annotationStyleJson(lot));
+    return jsonObjectFromMap(styles);
+}
+
 bool Project::hasAnnotationProfile(const QString& id) const
 {
     for (const QJsonObject& profile : annotation_profiles) {
@@ -643,15 +653,7 @@ QJsonObject Project::annotationProfileSnapshot(const QString& id) const
             continue;
         QJsonObject copy = profile;
         if (id == active_annotation_profile_id) {
-            // Collected in a map and turned into an object once, in key order: inserting
-            // random uuids into the object one by one is quadratic in the number of lots.
-            QMap<QString, QJsonObject> styles;
-            for (const Lot& lot : poligonos_data)
-                styles.insert(lot.uuid, annotationStyleJson(lot));
-            QJsonObject lots;
-            for (auto it = styles.cbegin(); it != styles.cend(); ++it)
-                lots.insert(it.key(), it.value());
-            copy.insert("lots"_L1, lots);
+            copy.insert("lots"_L1, lotAnnotationStylesByUuid(*this));
         }
         return copy;
     }

@@ -43,6 +43,10 @@ QJsonObject layoutDesignWithoutLegacyCentroidTextRotationStyles(const QJsonObjec
 struct LayoutEntry;
 void repairLayoutEntryIds(QList<LayoutEntry>* entries);
 
+// The annotation style of every lot of the project, by lot uuid (a later lot with the same
+// uuid wins), as annotation profiles store them under "lots".
+QJsonObject lotAnnotationStylesByUuid(const Project& project);
+
 // The document sections that the frame hands out, each writing its keys into the root object
 // or reading them from it, in the frame's order.
 namespace ProjectSections {
