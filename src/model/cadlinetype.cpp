@@ -6,12 +6,6 @@ namespace Corva {
 
 namespace {
 
-bool inNamedRange(CadLinetype type)
-{
-    const int v = static_cast<int>(type);
-    return v >= 1 && v <= 7;
-}
-
 // The ISO dash types by name, with or without the underscore; `lower` is already lower case.
 std::optional<CadLinetype> isoLinetype(const QString& lower)
 {
@@ -106,8 +100,7 @@ CadLinetype cadLinetypeFromDxfName(const QString& name)
 
 QList<double> cadLinetypeDashPattern(CadLinetype type)
 {
-    if (!inNamedRange(type))
-        return {};
+    // Continuous and any value outside the enumeration fall through to the empty pattern.
     switch (type) {
     case CadLinetype::AcadIso02W100:
         return {12.0, 3.0};
