@@ -66,9 +66,14 @@ int normalizedDimLineweight(int lineweight)
         return lineweight;
     if (lineweight < 0)
         return -2;
-    static const int standard[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
-                                   53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
-    int best = standard[0];
+    // The standard DXF lineweights, in hundredths of a millimetre.
+    static const QList<int> standard = [] {
+        QList<int> weights;
+        for (double mm : standardDxfLineweightsMm())
+            weights.append(static_cast<int>(std::lround(mm * 100.0)));
+        return weights;
+    }();
+    int best = standard.first();
     long long bestDistance = std::llabs(static_cast<long long>(lineweight) - best);
     for (int w : standard) {
         const long long d = std::llabs(static_cast<long long>(lineweight) - w);
