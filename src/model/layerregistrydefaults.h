@@ -7,6 +7,11 @@
 
 namespace Corva {
 
+// Whether `name` (trimmed, any letter case) is the index contour layer "CURVAS_INDICE" or the
+// normal contour layer "CURVAS_NORMALES".
+bool isContourIndexLayerName(const QString& name);
+bool isContourNormalLayerName(const QString& name);
+
 // Default colour of a new registry layer: opaque #FFEB3B for "CURVAS_INDICE", opaque #4CAF50
 // for "CURVAS_NORMALES" (trimmed, any letter case), the fallback for every other name.
 QColor defaultLayerRegistryColor(const QString& name, const QColor& fallback);

@@ -22,16 +22,6 @@ namespace {
 const QString kContourIndex = QStringLiteral("CURVAS_INDICE");
 const QString kContourNormal = QStringLiteral("CURVAS_NORMALES");
 
-bool isContourIndexName(const QString& name)
-{
-    return name.trimmed().compare(kContourIndex, Qt::CaseInsensitive) == 0;
-}
-
-bool isContourNormalName(const QString& name)
-{
-    return name.trimmed().compare(kContourNormal, Qt::CaseInsensitive) == 0;
-}
-
 bool sameCanonical(const QString& layerText, const QString& canonical)
 {
     return canonicalPhysicalLayerName(layerText).compare(canonical, Qt::CaseInsensitive) == 0;
@@ -52,7 +42,7 @@ LayerDef makeRegistryLayer(ProjectDocument& doc, const QString& canonical, const
     layer.color = colorTaken ? color : defaultLayerRegistryColor(canonical, QColor(0, 0, 0));
     seedContourLayerStyle(layer);
     TerrainContourStyle& style = doc.terrain_contour_style;
-    if (isContourIndexName(canonical)) {
+    if (isContourIndexLayerName(canonical)) {
         if (!colorTaken && style.major_color.isValid())
             layer.color = style.major_color;
         if (style.major_width > 0.01)
@@ -60,7 +50,7 @@ LayerDef makeRegistryLayer(ProjectDocument& doc, const QString& canonical, const
         layer.visible = doc.terrain_contours.major_visible;
         style.major_color = layer.color;
         style.major_width = layer.stroke_width;
-    } else if (isContourNormalName(canonical)) {
+    } else if (isContourNormalLayerName(canonical)) {
         if (!colorTaken && style.minor_color.isValid())
             layer.color = style.minor_color;
         if (style.minor_width > 0.01)
@@ -87,10 +77,10 @@ bool applyContourVisibility(ProjectDocument& doc, const QString& canonical, bool
     const bool major = set.major_visible;
     const bool minor = set.minor_visible;
     const bool any = set.is_visible;
-    if (isContourIndexName(canonical)) {
+    if (isContourIndexLayerName(canonical)) {
         set.major_visible = visible;
         set.is_visible = visible || set.minor_visible;
-    } else if (isContourNormalName(canonical)) {
+    } else if (isContourNormalLayerName(canonical)) {
         set.minor_visible = visible;
         set.is_visible = visible || set.major_visible;
     }
@@ -470,9 +460,9 @@ void Project::setLayerStrokeWidth(const QString& name, double widthMm)
     const double width = (std::isfinite(widthMm) && widthMm > 0.0) ? widthMm : 0.0;
     bool changed = assignChanged(layer->stroke_width, width);
     const QString canonical = canonicalPhysicalLayerName(name);
-    if (isContourIndexName(canonical))
+    if (isContourIndexLayerName(canonical))
         changed = assignChanged(terrain_contour_style.major_width, width) || changed;
-    else if (isContourNormalName(canonical))
+    else if (isContourNormalLayerName(canonical))
         changed = assignChanged(terrain_contour_style.minor_width, width) || changed;
 
     // An entity whose own width merely repeated the old layer width (or the base geometry
@@ -517,9 +507,9 @@ void Project::setLayerColor(const QString& name, const QColor& color)
     if (!layer)
         return;
     bool changed = assignChanged(layer->color, color);
-    if (isContourIndexName(layer->name))
+    if (isContourIndexLayerName(layer->name))
         changed = assignChanged(terrain_contour_style.major_color, color) || changed;
-    else if (isContourNormalName(layer->name))
+    else if (isContourNormalLayerName(layer->name))
         changed = assignChanged(terrain_contour_style.minor_color, color) || changed;
     if (changed)
         markRestyled();
