@@ -1,16 +1,17 @@
 #include "model/surveypoint.h"
 
+#include "core/fastrandomuuid.h"
 #include "model/surveypointuuid.h"
-
-#include <QUuid>
 
 namespace Corva {
 
 namespace {
 
+// Every point built (a file of many thousands while it loads, most then taking their stored
+// uuid) draws one, so it comes from the cheap per-thread generator; it is no secret.
 QString newPointUuid()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+    return fastRandomUuid().toString(QUuid::WithoutBraces).toLower();
 }
 
 } // namespace
