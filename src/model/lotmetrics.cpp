@@ -6,6 +6,7 @@
 // The centre uses a densified copy of the ring only when some side is an arc; each arc is cut
 // into 8..1024 chords so no chord strays more than 0.01 from the arc.
 
+#include "model/arcparams.h"
 #include "model/bearingformat.h"
 #include "model/lot.h"
 #include "model/lotinteriorpoint.h"
@@ -21,33 +22,20 @@ namespace Corva {
 namespace {
 
 // Appends the points of an arc side after its start point; the last point is (numerically) Q.
-void appendArcPoints(const Vec3& p, const Vec3& q, double bulge, const SideGeometry& g,
-                     QList<QPointF>& out)
+void appendArcPoints(const ArcParams& arc, QList<QPointF>& out)
 {
-    const double dx = q.x - p.x;
-    const double dy = q.y - p.y;
-    const double c = g.chord;
-    const double r = g.radius;
-    const double absR = std::abs(r);
-    const double h = std::sqrt(std::abs(r * r - 0.25 * c * c));
-    const double lx = c > 1e-12 ? -dy / c : 0.0;
-    const double ly = c > 1e-12 ? dx / c : 0.0;
-    const double sigma = ((bulge > 0.0 && bulge <= 1.0) || bulge < -1.0) ? 1.0 : -1.0;
-    const double cx = 0.5 * (p.x + q.x) + sigma * h * lx;
-    const double cy = 0.5 * (p.y + q.y) + sigma * h * ly;
-    const double a0 = std::atan2(p.y - cy, p.x - cx);
-
     int n = 8;
-    if (absR > 0.01) {
-        const double step = 2.0 * std::acos(1.0 - 0.01 / absR);
+    if (arc.radius > 0.01) {
+        const double step = 2.0 * std::acos(1.0 - 0.01 / arc.radius);
         if (step > 1e-9) {
-            const double wanted = std::ceil(std::abs(g.theta) / step);
+            const double wanted = std::ceil(std::abs(arc.sweep) / step);
             n = static_cast<int>(std::clamp(wanted, 8.0, 1024.0));
         }
     }
     for (int k = 1; k <= n; ++k) {
-        const double a = a0 + g.theta * double(k) / double(n);
-        out.append(QPointF(cx + absR * std::cos(a), cy + absR * std::sin(a)));
+        const double a = arc.startAngle + arc.sweep * double(k) / double(n);
+        out.append(QPointF(arc.center.x + arc.radius * std::cos(a),
+                           arc.center.y + arc.radius * std::sin(a)));
     }
 }
 
@@ -104,11 +92,10 @@ void Lot::recalcMetrics() const
         for (qsizetype i = 0; i < n; ++i) {
             const Vertex& vi = vertices[i];
             const Vertex& vj = vertices[(i + 1) % n];
-            const SideGeometry g = sideGeometry(vi.pos, vi.bulge, vj.pos);
-            if (g.straight)
-                dense.append(QPointF(vj.pos.x, vj.pos.y));
+            if (const std::optional<ArcParams> arc = bulgeToArcParams(vi.pos, vj.pos, vi.bulge))
+                appendArcPoints(*arc, dense);
             else
-                appendArcPoints(vi.pos, vj.pos, vi.bulge, g, dense);
+                dense.append(QPointF(vj.pos.x, vj.pos.y));
         }
         if (dense.size() >= 2) {
             const QPointF d = dense.first() - dense.last();
