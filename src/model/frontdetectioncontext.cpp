@@ -5,6 +5,8 @@
 #include "model/segmentpairgrid.h"
 #include "model/vertexinversion.h"
 
+#include "core/sidegeometry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -148,20 +150,7 @@ double signedRingArea(const QList<Vertex>& ring)
         const Vec3& a = ring[i].pos;
         const Vec3& b = ring[(i + 1) % n].pos;
         twice += (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-        const double bulge = ring[i].bulge;
-        if (std::abs(bulge) < 1e-10)
-            continue;
-        const double chord = planarDistance(a, b);
-        if (chord < 1e-10)
-            continue;
-        const double theta = 4.0 * std::atan(bulge);
-        const double s = std::sin(theta / 2.0);
-        if (std::abs(s) < 1e-15)
-            continue;
-        const double r = chord / (2.0 * s);
-        const double t = std::abs(theta);
-        const double segment = (t - std::sin(t)) * r * r / 2.0;
-        arcs += bulge > 0 ? segment : -segment;
+        arcs += sideGeometry(a, ring[i].bulge, b).segmentArea;
     }
     return twice / 2.0 + arcs;
 }
