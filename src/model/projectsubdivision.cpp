@@ -8,7 +8,6 @@
 // writing one pair always removes the other.
 
 #include "model/layername.h"
-#include "model/lotstableref.h"
 #include "model/prediotype.h"
 #include "model/project.h"
 #include "model/semanticlayercatalog.h"
@@ -249,17 +248,7 @@ void Project::restoreMatrixLotLayer(int index)
 
 int Project::assignMatrixByRef(const QString& ref)
 {
-    const QString wanted = ref.trimmed();
-    if (wanted.isEmpty()) {
-        return -1;
-    }
-    int found = -1;
-    for (qsizetype i = 0; i < poligonos_data.size(); ++i) {
-        if (lotMatchesStableRefAliases(poligonos_data.at(i), static_cast<int>(i), wanted)) {
-            found = static_cast<int>(i);
-            break;
-        }
-    }
+    const int found = findLotIndexByStableRef(ref);
     if (found < 0) {
         return -1;
     }
@@ -439,14 +428,7 @@ void Project::normalizeSubdivisionRoles()
         const bool rural = isRuralPredioType(jsonText(datos_lote_matriz, "tipo_predio"));
         const QString ref = jsonText(datos_lote_matriz, rural ? "uc_ref" : "lote_matriz_ref");
         const QString name = jsonText(datos_lote_matriz, rural ? "uc" : "lote_matriz").toLower();
-        int found = -1;
-        if (!ref.isEmpty()) {
-            for (qsizetype i = 0; i < poligonos_data.size() && found < 0; ++i) {
-                if (lotMatchesStableRefAliases(poligonos_data.at(i), static_cast<int>(i), ref)) {
-                    found = static_cast<int>(i);
-                }
-            }
-        }
+        int found = findLotIndexByStableRef(ref);
         if (found < 0 && !name.isEmpty()) {
             for (qsizetype i = 0; i < poligonos_data.size() && found < 0; ++i) {
                 const Lot& lot = poligonos_data.at(i);
