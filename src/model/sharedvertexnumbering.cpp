@@ -255,11 +255,10 @@ void SharedVertexNumbering::renumberPerimetricReference(QList<Lot>& lots)
 
 void SharedVertexNumbering::renumber(QList<Lot>& lots, bool shared)
 {
+    static const bool reference = envDisablesGrid();
     if (shared) {
-        static const bool reference = envDisablesGrid();
         reference ? renumberSharedReference(lots) : renumberShared(lots);
     } else {
-        static const bool reference = envDisablesGrid();
         reference ? renumberPerimetricReference(lots) : renumberPerimetric(lots);
     }
 }
