@@ -47,6 +47,24 @@ QString writtenCoordinateMode(const CoordSystemParams& cs)
     return cs.isLocal() ? u"local"_s : u"utm"_s;
 }
 
+} // namespace
+
+QJsonObject projectCrsJson(const CoordSystemParams& cs)
+{
+    QJsonObject crs{{"utm_zone"_L1, cs.zone},
+                    {"hemisphere"_L1, QString(cs.hemisphere)},
+                    {"datum_id"_L1, cs.normalizedDatumId()},
+                    {"datum_label"_L1, cs.resolvedDatumLabel()},
+                    {"is_projected"_L1, true},
+                    {"projection_family"_L1, cs.projectionFamily()},
+                    {"coordinate_mode"_L1, writtenCoordinateMode(cs)}};
+    if (cs.isCustomProjectedSystem())
+        crs.insert("projected_system_id"_L1, cs.projected_system_id);
+    return crs;
+}
+
+namespace {
+
 QJsonObject summary(const Project& p)
 {
     return QJsonObject{
@@ -88,15 +106,7 @@ void writeCoordinateSystem(QJsonObject& root, const Project& p)
         params.insert("datum_pivot"_L1, p.datum_pivot->toJson());
     root.insert("coordinate_system_params"_L1, params);
 
-    QJsonObject crs{{"utm_zone"_L1, cs.zone},
-                    {"hemisphere"_L1, QString(cs.hemisphere)},
-                    {"datum_id"_L1, cs.normalizedDatumId()},
-                    {"datum_label"_L1, cs.resolvedDatumLabel()},
-                    {"is_projected"_L1, true},
-                    {"projection_family"_L1, cs.projectionFamily()},
-                    {"coordinate_mode"_L1, writtenCoordinateMode(cs)}};
-    if (cs.isCustomProjectedSystem())
-        crs.insert("projected_system_id"_L1, cs.projected_system_id);
+    QJsonObject crs = projectCrsJson(cs);
     if (p.measurement_mode == 1)
         crs.insert("measurement"_L1, QJsonObject{{"mode"_L1, u"geodesic"_s}});
     root.insert("project_crs"_L1, crs);

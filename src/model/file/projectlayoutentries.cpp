@@ -135,17 +135,9 @@ void Project::syncLayoutProjectCrsSnapshots()
     const CoordSystemParams& cs = coordinate_system_params;
     QJsonObject snapshot;
     if (cs.isValid()) {
-        snapshot = QJsonObject{{"utm_zone"_L1, cs.zone},
-                               {"hemisphere"_L1, QString(cs.hemisphere)},
-                               {"datum_id"_L1, cs.normalizedDatumId()},
-                               {"datum_label"_L1, cs.resolvedDatumLabel()},
-                               {"is_projected"_L1, true},
-                               {"projection_family"_L1, cs.projectionFamily()},
-                               {"coordinate_mode"_L1, cs.isLocal() ? u"local"_s : u"utm"_s},
-                               {"datum_delta_e"_L1, datum_delta_e},
-                               {"datum_delta_n"_L1, datum_delta_n}};
-        if (cs.isCustomProjectedSystem())
-            snapshot.insert("projected_system_id"_L1, cs.projected_system_id);
+        snapshot = projectCrsJson(cs);
+        snapshot.insert("datum_delta_e"_L1, datum_delta_e);
+        snapshot.insert("datum_delta_n"_L1, datum_delta_n);
         if (datum_pivot && datum_pivot->isValid())
             snapshot.insert("datum_pivot"_L1, datum_pivot->toJson());
     }

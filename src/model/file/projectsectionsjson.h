@@ -10,7 +10,12 @@ namespace Corva {
 
 class Lot;
 class Project;
+struct CoordSystemParams;
 struct ExternalMapLayer;
+
+// The "project_crs" object of a coordinate system as the document and every layout design
+// carry it: zone, hemisphere, datum, projection and coordinate mode.
+QJsonObject projectCrsJson(const CoordSystemParams& cs);
 
 // The stored text of a file outside the document: relative to the project file's folder when
 // the file lies inside that folder tree, absolute otherwise; blank gives empty.
