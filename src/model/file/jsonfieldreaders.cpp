@@ -94,6 +94,11 @@ QJsonArray vec3Array(const Vec3& p)
     return QJsonArray{p.x, p.y, p.z};
 }
 
+QJsonArray point2Array(const QPointF& p)
+{
+    return QJsonArray{p.x(), p.y()};
+}
+
 QString valueToText(const QJsonValue& v)
 {
     if (v.isString())

@@ -38,6 +38,8 @@ QStringList stringList(const QJsonArray& a);
 
 // [x, y, z] with the values as held.
 QJsonArray vec3Array(const Vec3& p);
+// [x, y] with the values as held.
+QJsonArray point2Array(const QPointF& p);
 
 // Text of any JSON value: a string unchanged, a whole number as a decimal integer, any other
 // number with up to 15 significant digits, anything else empty.

@@ -202,8 +202,7 @@ void writeAnnotationSettings(QJsonObject& o, const Lot& lot)
             o.insert(key(f.key), *(lot.*f.member));
     }
     if (lot.central_label_offset.x() != 0.0 || lot.central_label_offset.y() != 0.0)
-        o.insert("central_label_offset"_L1,
-                 QJsonArray{lot.central_label_offset.x(), lot.central_label_offset.y()});
+        o.insert("central_label_offset"_L1, FileRead::point2Array(lot.central_label_offset));
     if (lot.central_callout_style)
         o.insert("central_callout_style"_L1,
                  *lot.central_callout_style == 1 ? u"leader"_s : u"frame"_s);
@@ -226,11 +225,10 @@ void writeAnnotationSettings(QJsonObject& o, const Lot& lot)
         for (auto it = lot.directrix_overrides.cbegin(); it != lot.directrix_overrides.cend();
              ++it) {
             const DirectrixOverride& d = it.value();
-            list.append(
-                QJsonObject{{"anchor_vertex_id"_L1, d.anchor_vertex_id},
-                            {"elbow"_L1, QJsonArray{d.elbow.x(), d.elbow.y()}},
-                            {"text_anchor"_L1, QJsonArray{d.text_anchor.x(), d.text_anchor.y()}},
-                            {"pinned"_L1, d.pinned}});
+            list.append(QJsonObject{{"anchor_vertex_id"_L1, d.anchor_vertex_id},
+                                    {"elbow"_L1, FileRead::point2Array(d.elbow)},
+                                    {"text_anchor"_L1, FileRead::point2Array(d.text_anchor)},
+                                    {"pinned"_L1, d.pinned}});
         }
         o.insert("directrix_overrides"_L1, list);
     }

@@ -100,7 +100,7 @@ QJsonObject OrthomosaicLayer::toJson() const
         if (hasManualWorldQuad()) {
             QJsonArray quad;
             for (const QPointF& p : manual_world_quad)
-                quad.append(QJsonArray{p.x(), p.y()});
+                quad.append(point2Array(p));
             o.insert(QStringLiteral("manual_world_quad"), quad);
         }
         QJsonArray controls;

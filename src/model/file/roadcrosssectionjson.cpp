@@ -10,11 +10,6 @@ namespace {
 
 using namespace FileRead;
 
-QJsonArray xy(const QPointF& p)
-{
-    return QJsonArray{p.x(), p.y()};
-}
-
 QPointF readXy(const QJsonValue& v)
 {
     const auto p = point2(v);
@@ -49,8 +44,8 @@ QJsonObject roadCrossSectionToJson(const RoadCrossSectionRecord& r)
     QJsonObject o;
     o.insert(QStringLiteral("id"), r.id);
     o.insert(QStringLiteral("code"), r.code);
-    o.insert(QStringLiteral("start"), xy(r.start));
-    o.insert(QStringLiteral("end"), xy(r.end));
+    o.insert(QStringLiteral("start"), point2Array(r.start));
+    o.insert(QStringLiteral("end"), point2Array(r.end));
     o.insert(QStringLiteral("width"), r.width);
     if (std::isfinite(r.measured_width) && r.measured_width > 0.0)
         o.insert(QStringLiteral("measured_width"), r.measured_width);

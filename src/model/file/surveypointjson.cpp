@@ -103,8 +103,7 @@ QJsonObject surveyPointToJson(const SurveyPoint& p)
     if (p.label_slot >= 0 && p.label_slot <= 7)
         o.insert(QStringLiteral("label_slot"), p.label_slot);
     if (p.has_label_offset)
-        o.insert(QStringLiteral("label_offset"),
-                 QJsonArray{p.label_offset.x(), p.label_offset.y()});
+        o.insert(QStringLiteral("label_offset"), point2Array(p.label_offset));
     if (p.label_group_slot >= 0 && p.label_group_slot <= 7)
         o.insert(QStringLiteral("label_group_slot"), p.label_group_slot);
     writeColour(o, QStringLiteral("label_color"), p.label_color_r, p.label_color_g,

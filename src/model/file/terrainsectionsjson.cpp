@@ -19,7 +19,7 @@ QJsonArray pointList(const QList<QPointF>& points)
 {
     QJsonArray a;
     for (const QPointF& p : points)
-        a.append(pointArray(p));
+        a.append(point2Array(p));
     return a;
 }
 
@@ -56,11 +56,6 @@ QString colourText(const QColor& c)
 }
 
 } // namespace
-
-QJsonArray pointArray(const QPointF& point)
-{
-    return QJsonArray{point.x(), point.y()};
-}
 
 void writeTerrainTinSection(const TerrainTinSurface& tin, QJsonObject& root)
 {

@@ -13,9 +13,6 @@
 // "terrain_contours", "terrain_workflow_settings" and "terrain_contour_style".
 namespace Corva {
 
-// [x, y] of a point in the project grid.
-QJsonArray pointArray(const QPointF& point);
-
 // Each writer inserts its key into `root` (the TIN only with vertices and triangles, the
 // contours only with lines; the settings and the style always).
 void writeTerrainTinSection(const TerrainTinSurface& tin, QJsonObject& root);
