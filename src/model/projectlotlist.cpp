@@ -17,13 +17,25 @@ namespace {
 void remapProjectLotReferences(QList<LayoutEntry>& entries, QJsonObject& uiState,
                                QJsonObject& parentLotData, QList<Lot>& lots, const LotIndexMap& map)
 {
-    for (LayoutEntry& entry : entries) {
-        if (!entry.data.isEmpty()) {
-            entry.data = remapLayoutLotReferenceObject(entry.data, map, QString());
+    // Adding a lot at the end moves no position; designs and UI state are rebuilt only where a
+    // reference really changes, so an import of many lots does not copy them for every lot.
+    const auto wouldChange = [&map](const QJsonObject& object) {
+        return !object.isEmpty() && layoutLotReferencesWouldChange(object, QString(), map);
+    };
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const LayoutEntry& entry = std::as_const(entries).at(i);
+        const bool dataChanges = wouldChange(entry.data);
+        const QString targetRef = remapPositionalLotRef(entry.auto_target_lot_ref, map);
+        if (!dataChanges && targetRef == entry.auto_target_lot_ref) {
+            continue;
         }
-        entry.auto_target_lot_ref = remapPositionalLotRef(entry.auto_target_lot_ref, map);
+        LayoutEntry& changed = entries[i];
+        if (dataChanges) {
+            changed.data = remapLayoutLotReferenceObject(changed.data, map, QString());
+        }
+        changed.auto_target_lot_ref = targetRef;
     }
-    if (!uiState.isEmpty()) {
+    if (wouldChange(uiState)) {
         uiState = remapLayoutLotReferenceObject(uiState, map, QString());
     }
     for (const QString& key : {QStringLiteral("lote_matriz_ref"), QStringLiteral("uc_ref")}) {
