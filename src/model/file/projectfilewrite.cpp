@@ -207,10 +207,10 @@ bool writeThroughTemporary(const QString& path, const QByteArray& bytes, Verify 
         return false;
     }
     if (verify == Verify::Restorable) {
-        const RestorableProjectCheck check = checkRestorableProject(back);
-        if (check.root.isEmpty()) {
-            *error = QStringLiteral("El contenido a guardar no es un proyecto válido: %1")
-                         .arg(check.message);
+        QString problem;
+        if (readRestorableProject(back, &problem).isEmpty()) {
+            *error =
+                QStringLiteral("El contenido a guardar no es un proyecto válido: %1").arg(problem);
             return false;
         }
     }
@@ -349,7 +349,7 @@ ProjectFileWriteResult writeProjectFileAtomic(const QString& path, const QByteAr
             return false;
         }
         if (old.status == ProjectFileBytes::Status::Ok &&
-            !checkRestorableProject(old.bytes).root.isEmpty()) {
+            !readRestorableProject(old.bytes).isEmpty()) {
             // The backup is as private as the file it copies.
             struct stat st;
             const int mode = ::stat(QFile::encodeName(path).constData(), &st) == 0

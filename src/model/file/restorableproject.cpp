@@ -107,30 +107,36 @@ QString setDamagedFileAside(const QString& path)
 
 } // namespace
 
-RestorableProjectCheck checkRestorableProject(const QByteArray& bytes)
+QJsonObject readRestorableProject(const QByteArray& bytes, QString* message)
 {
-    RestorableProjectCheck result;
-    if (bytes.size() > kMaxProjectFileBytes) {
-        result.message = QStringLiteral("el archivo es demasiado grande.");
-        return result;
-    }
+    const auto fail = [message](const QString& reason) {
+        if (message)
+            *message = reason;
+        return QJsonObject();
+    };
+    if (bytes.size() > kMaxProjectFileBytes)
+        return fail(QStringLiteral("el archivo es demasiado grande."));
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
-        result.message = QStringLiteral("el archivo no es JSON válido (posición %1: %2).")
-                             .arg(error.offset)
-                             .arg(error.errorString());
-        return result;
+        return fail(QStringLiteral("el archivo no es JSON válido (posición %1: %2).")
+                        .arg(error.offset)
+                        .arg(error.errorString()));
     }
-    if (!doc.isObject() || doc.object().isEmpty()) {
-        result.message = QStringLiteral("el documento no contiene un proyecto.");
-        return result;
-    }
+    if (!doc.isObject() || doc.object().isEmpty())
+        return fail(QStringLiteral("el documento no contiene un proyecto."));
     const QJsonObject root = doc.object();
-    if (!looksLikeProjectJsonObject(root)) {
-        result.message = QStringLiteral("el documento no contiene datos de un proyecto.");
+    if (!looksLikeProjectJsonObject(root))
+        return fail(QStringLiteral("el documento no contiene datos de un proyecto."));
+    return root;
+}
+
+RestorableProjectCheck checkRestorableProject(const QByteArray& bytes)
+{
+    RestorableProjectCheck result;
+    const QJsonObject root = readRestorableProject(bytes, &result.message);
+    if (root.isEmpty())
         return result;
-    }
     // A lot whose manual annotation data would not be accepted only loses that data when it is
     // read (it falls back to automatic placement); it must not make the whole project
     // unopenable or unsaveable.
@@ -141,11 +147,6 @@ RestorableProjectCheck checkRestorableProject(const QByteArray& bytes)
     }
     result.root = root;
     return result;
-}
-
-QJsonObject readRestorableProject(const QByteArray& bytes)
-{
-    return checkRestorableProject(bytes).root;
 }
 
 ProjectFileBytes readProjectFileBytes(const QString& path)

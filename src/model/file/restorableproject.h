@@ -24,8 +24,10 @@ inline constexpr qint64 kMaxProjectFileBytes = qint64(1) << 30;
 // refuse the document (the reader drops only that data and keeps the lot); they are counted.
 RestorableProjectCheck checkRestorableProject(const QByteArray& bytes);
 
-// The root object of a restorable project document, else an empty object.
-QJsonObject readRestorableProject(const QByteArray& bytes);
+// The root object of a restorable project document, else an empty object and, when message is
+// given, the Spanish reason. The same judgement as checkRestorableProject without counting lots
+// with bad annotation data, for callers that only need the document.
+QJsonObject readRestorableProject(const QByteArray& bytes, QString* message = nullptr);
 
 // readRestorableProject of a file's whole content; an empty object when the file cannot be
 // opened or read.
