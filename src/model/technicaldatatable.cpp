@@ -10,23 +10,14 @@
 #include "model/lot.h"
 #include "model/measuredsegmentlength.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace Corva {
 
 QString formatArcAngleLikePython(const ArcParams& arc, int radiusDecimals, bool plain)
 {
-    double sweep = std::abs(arc.sweep) * 180.0 / M_PI;
-    if (std::isfinite(sweep))
-        sweep = std::rint(sweep * 100.0) / 100.0;
-    const int d = std::max(radiusDecimals, 0);
-    double radius = arc.radius;
-    const double p = std::pow(10.0, d);
-    if (std::isfinite(radius) && std::isnormal(p) && p > 0.0)
-        radius = std::rint(radius * p) / p;
-    const QString sweepText = QString::number(sweep, 'f', 2);
-    const QString radiusText = QString::number(radius, 'f', d);
+    const QString sweepText = formatRoundedFixed(std::abs(arc.sweep) * 180.0 / M_PI, 2);
+    const QString radiusText = formatRoundedFixed(arc.radius, radiusDecimals);
     return plain ? QStringLiteral("%1° R%2").arg(sweepText, radiusText)
                  : QStringLiteral("∠%1° R%2").arg(sweepText, radiusText);
 }
