@@ -134,17 +134,6 @@ std::optional<Vec3> readPosition(const QJsonValue& v)
     return p;
 }
 
-// A whole JSON number within 32 bits, else nullopt.
-std::optional<int> wholeInt(const QJsonValue& v)
-{
-    if (!v.isDouble())
-        return std::nullopt;
-    const double d = v.toDouble();
-    if (!std::isfinite(d) || std::floor(d) != d || d < -2147483648.0 || d > 2147483647.0)
-        return std::nullopt;
-    return int(d);
-}
-
 int centralCalloutStyleFromText(const QString& text)
 {
     const QString t = text.trimmed().toLower();
@@ -309,8 +298,8 @@ void readStyle(const QJsonObject& o, Lot& lot)
     }
     const QJsonValue lt = o.value("linetype_override"_L1);
     if (lt.isDouble()) {
-        const std::optional<int> v = wholeInt(lt);
-        lot.linetype_override = v && *v >= 0 ? *v : -1;
+        // Anything but a whole number of 0 or more means no override.
+        lot.linetype_override = std::max(-1, FileRead::integerValue(lt, -1));
     } else if (o.value("linetype"_L1).isString()) {
         lot.linetype_override = int(cadLinetypeFromString(o.value("linetype"_L1).toString()));
     } else {
@@ -380,9 +369,9 @@ void readAnnotationSizes(const QJsonObject& o, Lot& lot)
         if (v.isDouble() && std::isfinite(v.toDouble()) && v.toDouble() > 0.0)
             lot.*f.member = v.toDouble();
     }
-    const std::optional<int> segment = wholeInt(o.value("central_callout_segment"_L1));
-    if (segment && *segment >= 0)
-        lot.central_callout_segment = *segment;
+    const int segment = FileRead::integerValue(o.value("central_callout_segment"_L1), -1);
+    if (segment >= 0)
+        lot.central_callout_segment = segment;
     const QJsonValue rot = o.value("central_label_rotation_deg"_L1);
     if (rot.isDouble() && std::isfinite(rot.toDouble()))
         lot.central_label_rotation_deg = wrapDegrees(rot.toDouble());
