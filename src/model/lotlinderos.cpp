@@ -131,12 +131,11 @@ std::optional<LinderoInfo> Lot::buildLinderoInfo(const QString& startId, const Q
     const SegmentLengthFunction measure = resolveSegmentLengthFunction(segmentLength);
     const QString s = startId.trimmed();
     const QString t = endId.trimmed();
-    if (s.isEmpty() || t.isEmpty() || s == t || vertices.size() < 2)
+    const Endpoints e = findEndpoints(vertices, s, t);
+    if (s == t || e.start < 0 || e.end < 0)
         return std::nullopt;
-    const int is = lastVertexIndexWithId(vertices, s);
-    const int ie = lastVertexIndexWithId(vertices, t);
-    if (is < 0 || ie < 0)
-        return std::nullopt;
+    const int is = e.start;
+    const int ie = e.end;
 
     const qsizetype n = vertices.size();
     const bool forward = forwardLength(vertices, is, ie) <= forwardLength(vertices, ie, is);
