@@ -93,6 +93,15 @@ QString jsonText(const QJsonObject& object, const char* key)
     return object.value(QLatin1String(key)).toString().trimmed();
 }
 
+// A matrix lot that stops being one gets its layer back and returns to the normal drawing order.
+void demoteMatrixLot(Project& project, int index)
+{
+    project.restoreMatrixLotLayer(index);
+    Lot& lot = project.poligonos_data[index];
+    lot.subdivision_role = kRoleNone;
+    lot._sent_to_background = false;
+}
+
 } // namespace
 
 int Project::matrixLotIndex() const
@@ -257,9 +266,7 @@ int Project::assignMatrixByRef(const QString& ref)
     bool changed = false;
     for (qsizetype i = 0; i < poligonos_data.size(); ++i) {
         if (i != found && poligonos_data.at(i).subdivision_role == kRoleMatrix) {
-            restoreMatrixLotLayer(static_cast<int>(i));
-            poligonos_data[i].subdivision_role = kRoleNone;
-            poligonos_data[i]._sent_to_background = false;
+            demoteMatrixLot(*this, static_cast<int>(i));
             changed = true;
         }
     }
@@ -288,9 +295,7 @@ void Project::clearMatrixRole()
             continue;
         }
         any = true;
-        restoreMatrixLotLayer(static_cast<int>(i));
-        poligonos_data[i].subdivision_role = kRoleNone;
-        poligonos_data[i]._sent_to_background = false;
+        demoteMatrixLot(*this, static_cast<int>(i));
     }
     if (any) {
         markChanged();
@@ -389,9 +394,7 @@ void Project::normalizeSubdivisionRoles()
             if (poligonos_data.at(i).subdivision_role != kRoleMatrix) {
                 continue;
             }
-            restoreMatrixLotLayer(static_cast<int>(i));
-            poligonos_data[i].subdivision_role = kRoleNone;
-            poligonos_data[i]._sent_to_background = false;
+            demoteMatrixLot(*this, static_cast<int>(i));
             changed = true;
         }
         if (changed) {
@@ -415,9 +418,7 @@ void Project::normalizeSubdivisionRoles()
             seenRemainder = true;
         } else if (role == kRoleMatrix) {
             if (seenMatrix) {
-                restoreMatrixLotLayer(static_cast<int>(i));
-                poligonos_data[i].subdivision_role = kRoleNone;
-                poligonos_data[i]._sent_to_background = false;
+                demoteMatrixLot(*this, static_cast<int>(i));
                 changed = true;
             }
             seenMatrix = true;
