@@ -192,32 +192,22 @@ void Project::moveLot(int from, int to)
     if (dest == from) {
         return;
     }
-    QList<int> table(count);
-    for (int i = 0; i < count; ++i) {
-        table[i] = i;
-    }
-    table[from] = dest;
-    if (from < dest) {
-        for (int i = from + 1; i <= dest; ++i) {
-            table[i] = i - 1;
+    // The moved lot takes `dest`; the lots it passes shift one place towards `from`.
+    const LotIndexMap map = [from, dest](int i) {
+        if (i == from) {
+            return dest;
         }
-    } else {
-        for (int i = dest; i < from; ++i) {
-            table[i] = i + 1;
+        if (from < dest && i > from && i <= dest) {
+            return i - 1;
         }
-    }
+        if (dest < from && i >= dest && i < from) {
+            return i + 1;
+        }
+        return i;
+    };
     poligonos_data.move(from, dest);
-    remapProjectLotReferences(layout_designs, ui_state, datos_lote_matriz, poligonos_data,
-                              tableMap(table));
-    if (active_lot_index == from) {
-        active_lot_index = dest;
-    } else if (active_lot_index >= 0) {
-        if (from < active_lot_index && active_lot_index <= dest) {
-            --active_lot_index;
-        } else if (dest <= active_lot_index && active_lot_index < from) {
-            ++active_lot_index;
-        }
-    }
+    remapProjectLotReferences(layout_designs, ui_state, datos_lote_matriz, poligonos_data, map);
+    active_lot_index = map(active_lot_index);
     markChanged();
 }
 

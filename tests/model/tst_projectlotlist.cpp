@@ -72,6 +72,8 @@ private slots:
     void replaceWithNothingRemoves();
     void removeKeepsActiveLot_data();
     void removeKeepsActiveLot();
+    void moveFollowsActiveLot_data();
+    void moveFollowsActiveLot();
     void removeDropsParentReferences();
     void moveClampsDestination();
     void moveKeepsActiveLot_data();
@@ -237,6 +239,37 @@ void TstProjectLotList::removeKeepsActiveLot()
     project.active_lot_index = active;
     project.removeLot(removed);
     QCOMPARE(project.active_lot_index, expected);
+}
+
+void TstProjectLotList::moveFollowsActiveLot_data()
+{
+    QTest::addColumn<int>("active");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("activeMovedForward") << 1 << 1 << 3 << 3;
+    QTest::newRow("activeMovedBack") << 3 << 3 << 0 << 0;
+    QTest::newRow("passedByForwardMove") << 2 << 0 << 3 << 1;
+    QTest::newRow("passedByBackMove") << 1 << 3 << 0 << 2;
+    QTest::newRow("outsideMovedRange") << 0 << 1 << 3 << 0;
+    QTest::newRow("targetClampedToLast") << 3 << 0 << 10 << 2;
+    QTest::newRow("noActiveStays") << -1 << 0 << 3 << -1;
+}
+
+void TstProjectLotList::moveFollowsActiveLot()
+{
+    QFETCH(int, active);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, expected);
+    Project project = projectWithReferences(4, 0);
+    project.active_lot_index = active;
+    const QString activeUuid = active >= 0 ? project.poligonos_data.at(active).uuid : QString();
+    project.moveLot(from, to);
+    QCOMPARE(project.active_lot_index, expected);
+    if (expected >= 0) {
+        QCOMPARE(project.poligonos_data.at(expected).uuid, activeUuid);
+    }
 }
 
 void TstProjectLotList::removeDropsParentReferences()
