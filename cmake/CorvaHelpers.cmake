@@ -52,11 +52,17 @@ function(corva_area_library area)
 endfunction()
 
 # corva_area_tests(<area> LIBS ...)
-# Registers every tests/<area>/tst_*.cpp as its own test; files in tests/<area>/common/
-# are shared fixtures compiled into each of them.
+# Registers every tests/<area>/**/tst_*.cpp (topic folders included) as its own test;
+# files in tests/<area>/common/ are shared fixtures compiled into each of them.
 function(corva_area_tests area)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    # A subfolder with a CMakeLists.txt of its own registers its tests itself.
+    file(GLOB_RECURSE own_lists ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    foreach(list_file IN LISTS own_lists)
+        get_filename_component(own_dir ${list_file} DIRECTORY)
+        list(FILTER tests EXCLUDE REGEX "^${own_dir}/")
+    endforeach()
     if(NOT tests)
         return()
     endif()
@@ -65,6 +71,8 @@ function(corva_area_tests area)
     foreach(src IN LISTS tests)
         get_filename_component(name ${src} NAME_WE)
         corva_add_test(${name} AREA ${area} SOURCES ${src} ${common} LIBS ${ARG_LIBS})
+        # Tests in topic folders reach the area's shared fixtures as "common/…".
+        target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     endforeach()
 endfunction()
 

@@ -4,9 +4,9 @@
 // normalisation of every lot and street assignment on the normalised lots. The argument is the
 // number of blocks, to show how the work grows.
 
-#include "model/frontdetectioncontext.h"
-#include "model/lot.h"
-#include "model/lotfrontnormalizer.h"
+#include "model/lot/front/frontdetectioncontext.h"
+#include "model/lot/lot.h"
+#include "model/lot/front/lotfrontnormalizer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // interior centre. The arc ring densifies every arc side for the centre search, which is the
 // expensive path; the straight ring shows the single pass alone.
 
-#include "model/lot.h"
+#include "model/lot/lot.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // editing one lot afterwards pays only for the lot list it detaches. The deep snapshot
 // (copy + detachEntityStorage) is measured alongside as the proportional reference.
 
-#include "model/project.h"
+#include "model/project/project.h"
 
 #include <benchmark/benchmark.h>
 

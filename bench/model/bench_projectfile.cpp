@@ -3,7 +3,7 @@
 // every open pays.
 
 #include "model/file/restorableproject.h"
-#include "model/project.h"
+#include "model/project/project.h"
 
 #include <QDir>
 #include <QFile>

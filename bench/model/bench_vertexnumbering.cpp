@@ -2,8 +2,8 @@
 // vertices, 10,201 distinct corners): the hash-grid form against the linear-scan reference form
 // on the same input. Both start from unlabelled lots, so both do the full work every time.
 
-#include "model/lot.h"
-#include "model/sharedvertexnumbering.h"
+#include "model/lot/lot.h"
+#include "model/lot/sharedvertexnumbering.h"
 
 #include <benchmark/benchmark.h>
 

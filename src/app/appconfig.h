@@ -6,7 +6,7 @@
 #include "app/exportnamingconfig.h"
 #include "app/snappreferences.h"
 #include "geo/coordsystemparams.h"
-#include "model/formatconfig.h"
+#include "model/format/formatconfig.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

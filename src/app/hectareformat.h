@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/formatconfig.h"
+#include "model/format/formatconfig.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "model/file/basegeometryjson.h"
 
-#include "model/layername.h"
-#include "model/modelleader.h"
+#include "model/layers/layername.h"
+#include "model/entities/modelleader.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/file/jsonfieldreaders.h"
-#include "model/linedata.h"
+#include "model/entities/linedata.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

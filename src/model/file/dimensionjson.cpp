@@ -1,9 +1,9 @@
 #include "model/file/dimensionjson.h"
 
-#include "model/dimensiongroupjson.h"
+#include "model/entities/dimension/dimensiongroupjson.h"
 #include "model/file/jsonfieldreaders.h"
-#include "model/layername.h"
-#include "model/project.h"
+#include "model/layers/layername.h"
+#include "model/project/project.h"
 
 #include <algorithm>
 #include <cmath>

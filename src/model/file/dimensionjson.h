@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/dimensiondata.h"
-#include "model/dimensionstyledata.h"
+#include "model/entities/dimension/dimensiondata.h"
+#include "model/entities/dimension/dimensionstyledata.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

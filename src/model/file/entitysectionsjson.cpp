@@ -4,7 +4,7 @@
 #include "model/file/polylinetextjson.h"
 #include "model/file/rasterlayersjson.h"
 #include "model/file/terrainsectionsjson.h"
-#include "model/project.h"
+#include "model/project/project.h"
 
 namespace Corva {
 

@@ -1,10 +1,10 @@
 #include "model/file/layersjson.h"
 
 #include "model/file/jsonfieldreaders.h"
-#include "model/layername.h"
-#include "model/layerregistrydefaults.h"
-#include "model/project.h"
-#include "model/semanticlayercatalog.h"
+#include "model/layers/layername.h"
+#include "model/layers/layerregistrydefaults.h"
+#include "model/project/project.h"
+#include "model/layers/semanticlayercatalog.h"
 
 #include <QHash>
 

@@ -1,10 +1,10 @@
 #include "model/file/lotrecordjson.h"
 
-#include "model/cadlinetype.h"
+#include "model/entities/cadlinetype.h"
 #include "model/file/jsonfieldreaders.h"
-#include "model/layername.h"
-#include "model/lotannotationjson.h"
-#include "model/semanticlayercatalog.h"
+#include "model/layers/layername.h"
+#include "model/lot/annotation/lotannotationjson.h"
+#include "model/layers/semanticlayercatalog.h"
 
 #include <QJsonArray>
 #include <QLoggingCategory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/lot.h"
+#include "model/lot/lot.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

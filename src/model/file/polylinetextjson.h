@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/polylinedata.h"
-#include "model/surveycsvschema.h"
-#include "model/textdata.h"
+#include "model/entities/polylinedata.h"
+#include "model/entities/surveycsvschema.h"
+#include "model/entities/textdata.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

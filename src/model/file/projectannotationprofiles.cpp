@@ -2,7 +2,7 @@
 // annotation style. The active profile's lot styles live in the lots themselves; the others
 // keep theirs as JSON keyed by lot uuid.
 
-#include "model/project.h"
+#include "model/project/project.h"
 
 #include "model/file/projectsectionsjson.h"
 

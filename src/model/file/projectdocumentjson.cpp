@@ -1,7 +1,7 @@
 // The project document: the frame that writes and reads every section in a fixed order, the
 // header and coordinate-system keys, and the Project members of the file layer.
 
-#include "model/project.h"
+#include "model/project/project.h"
 
 #include "model/file/basegeometryjson.h"
 #include "model/file/entitysectionsjson.h"

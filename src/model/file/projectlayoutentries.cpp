@@ -1,7 +1,7 @@
 // Layout entries of a project: the list operations, the id repair, the annotation-profile rule
 // of designs and the coordinate-system copy that every real design carries.
 
-#include "model/project.h"
+#include "model/project/project.h"
 
 #include "model/file/projectsectionsjson.h"
 

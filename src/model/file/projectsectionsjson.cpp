@@ -2,9 +2,9 @@
 
 #include "model/file/jsonfieldreaders.h"
 #include "model/file/lotrecordjson.h"
-#include "model/jsonobjectmap.h"
-#include "model/layoutvariantkeys.h"
-#include "model/project.h"
+#include "model/project/jsonobjectmap.h"
+#include "model/layout/layoutvariantkeys.h"
+#include "model/project/project.h"
 
 #include <QColor>
 #include <QDir>

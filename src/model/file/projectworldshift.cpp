@@ -2,12 +2,12 @@
 // WGS 84 and PSAD 56 in the same UTM zone. Only coordinates move; elevations, rasters, point
 // clouds, map layers and the recorded pre-conversion positions stay as they are.
 
-#include "model/project.h"
+#include "model/project/project.h"
 
-#include "model/dxfleader.h"
+#include "model/entities/dxfleader.h"
 #include "model/file/layoutviewportshift.h"
-#include "model/lotannotationtransform.h"
-#include "model/modelleader.h"
+#include "model/lot/annotation/lotannotationtransform.h"
+#include "model/entities/modelleader.h"
 
 #include <QTransform>
 

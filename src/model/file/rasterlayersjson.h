@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/orthomosaiclayer.h"
-#include "model/pointcloudlayer.h"
-#include "model/terrainrasterlayer.h"
+#include "model/maps/orthomosaiclayer.h"
+#include "model/maps/pointcloudlayer.h"
+#include "model/maps/terrain/terrainrasterlayer.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "model/file/restorableproject.h"
 
 #include "model/file/projectfilewrite.h"
-#include "model/lotannotationjson.h"
+#include "model/lot/annotation/lotannotationjson.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/roadcrosssectionrecord.h"
+#include "model/entities/roadcrosssectionrecord.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #include "model/file/supportpointcalloutjson.h"
 
 #include "model/file/jsonfieldreaders.h"
-#include "model/layername.h"
+#include "model/layers/layername.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/supportpointcallout.h"
+#include "model/entities/supportpointcallout.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
 #include "model/file/surveypointjson.h"
 
 #include "model/file/jsonfieldreaders.h"
-#include "model/surveypointshape.h"
-#include "model/surveypointuuid.h"
+#include "model/entities/surveypointshape.h"
+#include "model/entities/surveypointuuid.h"
 
 #include <QColor>
 #include <QUuid>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/surveypoint.h"
+#include "model/entities/surveypoint.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

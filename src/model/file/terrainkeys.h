@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/terraincontourstyle.h"
-#include "model/terrainworkflowsettings.h"
+#include "model/maps/terrain/terraincontourstyle.h"
+#include "model/maps/terrain/terrainworkflowsettings.h"
 
 #include <QColor>
 #include <QJsonObject>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/terraincontourset.h"
-#include "model/terraincontourstyle.h"
-#include "model/terraintinsurface.h"
-#include "model/terrainworkflowsettings.h"
+#include "model/maps/terrain/terraincontourset.h"
+#include "model/maps/terrain/terraincontourstyle.h"
+#include "model/maps/terrain/terraintinsurface.h"
+#include "model/maps/terrain/terrainworkflowsettings.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -2,7 +2,7 @@
 
 #include "geo/cdtcolumnlayout.h"
 #include "geo/cdtdatummode.h"
-#include "model/lot.h"
+#include "model/lot/lot.h"
 
 #include <QList>
 #include <QString>

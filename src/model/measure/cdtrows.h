@@ -3,7 +3,7 @@
 #include "geo/cdtcolumnlayout.h"
 #include "geo/cdtdatummode.h"
 #include "geo/datumdelta.h"
-#include "model/lot.h"
+#include "model/lot/lot.h"
 
 #include <QList>
 #include <QPointF>

@@ -3,7 +3,7 @@
 #include "geo/geodeticmeasure.h"
 #include "geo/injectedmeasure.h"
 #include "geo/reportedmeasure.h"
-#include "model/lot.h"
+#include "model/lot/lot.h"
 
 #include <QHash>
 

@@ -2,10 +2,10 @@
 
 #include "geo/activemeasure.h"
 #include "geo/reportedmeasure.h"
-#include "model/formatconfig.h"
-#include "model/linderopathids.h"
+#include "model/format/formatconfig.h"
+#include "model/lot/linderopathids.h"
 #include "model/measure/lotmeasure.h"
-#include "model/project.h"
+#include "model/project/project.h"
 
 #include <QCoreApplication>
 

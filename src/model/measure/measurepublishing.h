@@ -3,7 +3,7 @@
 #include "geo/measurecontext.h"
 #include "geo/measurefunctions.h"
 #include "geo/measuremode.h"
-#include "model/lot.h"
+#include "model/lot/lot.h"
 
 #include <QList>
 #include <QMap>

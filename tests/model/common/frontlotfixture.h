@@ -2,7 +2,7 @@
 
 // Small lots for the tests of lot fronts: rings given as corner lists, labelled P1 … Pn.
 
-#include "model/lot.h"
+#include "model/lot/lot.h"
 
 #include <QList>
 #include <QPointF>
