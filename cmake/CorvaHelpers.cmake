@@ -85,3 +85,33 @@ function(corva_area_benchmarks)
         corva_add_benchmark(${name} SOURCES ${src} LIBS ${ARG_LIBS})
     endforeach()
 endfunction()
+
+# corva_area_fuzzers(<area> LIBS ...)
+# Every tests/fuzz/<area>/fuzz_<name>.cpp defines LLVMFuzzerTestOneInput. Under the fuzz
+# preset it becomes a libFuzzer executable; in the test build it is linked with a small
+# driver instead and registered with CTest, replaying its seed corpus
+# tests/fuzz/<area>/corpus/<name>/ so every seed keeps passing under the sanitizers.
+set(CORVA_FUZZ_REPLAY_MAIN ${PROJECT_SOURCE_DIR}/tests/fuzz/replaymain.cpp)
+function(corva_area_fuzzers area)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB targets CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_*.cpp)
+    foreach(src IN LISTS targets)
+        get_filename_component(name ${src} NAME_WE)
+        string(REGEX REPLACE "^fuzz_" "" corpus_name ${name})
+        set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${corpus_name})
+        if(CORVA_FUZZ)
+            add_executable(${name} ${src})
+            target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+            target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+        else()
+            add_executable(${name}_replay ${src} ${CORVA_FUZZ_REPLAY_MAIN})
+            target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS})
+            add_test(NAME ${name}_replay
+                     COMMAND ${CORVA_TEST_WRAPPER} $<TARGET_FILE:${name}_replay> ${corpus})
+            set_tests_properties(${name}_replay PROPERTIES
+                LABELS "${area};fuzz"
+                TIMEOUT 600
+                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_HASH_SEED=0;LSAN_OPTIONS=suppressions=${CORVA_LSAN_SUPPRESSIONS}:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+        endif()
+    endforeach()
+endfunction()

@@ -273,7 +273,9 @@ LotFrontNormalizer::normalize(QList<Lot>& lots, const QList<int>& selected,
 
         bool review = false;
         if (ties.size() >= 2) {
-            const auto inRun = [&](int local) { return (local - start + n) % n < count; };
+            const auto inRun = [&, runStart = start, runCount = count](int local) {
+                return (local - runStart + n) % n < runCount;
+            };
             const bool outside = std::any_of(ties.cbegin(), ties.cend(), [&](int id) {
                 return !inRun(ctx.edges[id].localEdge);
             });
