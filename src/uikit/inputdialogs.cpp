@@ -11,7 +11,9 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -21,29 +23,48 @@ namespace Corva {
 
 namespace {
 
+// Runs the dialog; true only when it was accepted and still exists afterwards.
+bool runGuardedDialog(const QPointer<QDialog>& dialog)
+{
+    if (!dialog)
+        return false;
+    const int result = Ui::runDialog(*dialog);
+    return dialog && result == QDialog::Accepted;
+}
+
 // The common frame: a modal dressed dialog whose content holds the caller's widgets
 // above an Ok/Cancel button box.
+//
+// The dialog has a parent, and that parent may be deleted while the dialog waits (a window
+// with delete-on-close, a document closed by a timer or the control endpoint): Qt then
+// deletes the dialog with it. So the dialog lives on the heap behind a guarded pointer, is
+// deleted here only when it still exists, and a dialog that disappeared counts as cancelled;
+// its widgets are read only after an accepted run, when they are known to be alive.
 struct InputFrame
 {
-    QDialog dialog;
+    QPointer<QDialog> dialog;
     QVBoxLayout* layout = nullptr;
 
-    InputFrame(QWidget* parent, const QString& title, int minimumWidth) : dialog(parent)
+    InputFrame(QWidget* parent, const QString& title, int minimumWidth)
+        : dialog(new QDialog(parent))
     {
-        dialog.setModal(true);
-        dialog.setWindowTitle(title);
-        dialog.setMinimumWidth(minimumWidth);
-        QWidget* content = applyCorvantisTitleBar(&dialog, title, nullptr, true);
+        dialog->setModal(true);
+        dialog->setWindowTitle(title);
+        dialog->setMinimumWidth(minimumWidth);
+        QWidget* content = applyCorvantisTitleBar(dialog, title, nullptr, true);
         layout = new QVBoxLayout(content);
         layout->setContentsMargins(16, 14, 16, 12);
         layout->setSpacing(10);
     }
+    ~InputFrame() { delete dialog.data(); }
+    InputFrame(const InputFrame&) = delete;
+    InputFrame& operator=(const InputFrame&) = delete;
 
     void addButtons()
     {
-        auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-        QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-        QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+        QObject::connect(box, &QDialogButtonBox::accepted, dialog.data(), &QDialog::accept);
+        QObject::connect(box, &QDialogButtonBox::rejected, dialog.data(), &QDialog::reject);
         layout->addWidget(box);
     }
 
@@ -51,7 +72,7 @@ struct InputFrame
     {
         if (ok)
             *ok = false;
-        const bool accepted = Ui::runDialog(dialog) == QDialog::Accepted;
+        const bool accepted = runGuardedDialog(dialog);
         if (ok)
             *ok = accepted;
         return accepted;
@@ -72,8 +93,8 @@ QString getText(QWidget* parent, const QString& title, const QString& label,
                 Qt::InputMethodHints hints)
 {
     InputFrame frame(parent, title, 360);
-    frame.layout->addWidget(wrappedLabel(label, &frame.dialog));
-    auto* edit = new QLineEdit(text, &frame.dialog);
+    frame.layout->addWidget(wrappedLabel(label, frame.dialog));
+    auto* edit = new QLineEdit(text, frame.dialog);
     edit->setEchoMode(echo);
     edit->setInputMethodHints(hints);
     edit->selectAll();
@@ -87,8 +108,8 @@ QString getItem(QWidget* parent, const QString& title, const QString& label,
                 Qt::InputMethodHints hints)
 {
     InputFrame frame(parent, title, 380);
-    frame.layout->addWidget(wrappedLabel(label, &frame.dialog));
-    auto* combo = new QComboBox(&frame.dialog);
+    frame.layout->addWidget(wrappedLabel(label, frame.dialog));
+    auto* combo = new QComboBox(frame.dialog);
     combo->addItems(items);
     combo->setEditable(editable);
     combo->setInputMethodHints(hints);
@@ -108,7 +129,7 @@ double getDouble(QWidget* parent, const QString& title, const QString& label, do
 {
     InputFrame frame(parent, title, 340);
     auto* form = new QFormLayout;
-    auto* spin = new QDoubleSpinBox(&frame.dialog);
+    auto* spin = new QDoubleSpinBox(frame.dialog);
     spin->setRange(minimum, maximum);
     spin->setDecimals(decimals);
     spin->setSingleStep(step);
@@ -124,7 +145,7 @@ int getInt(QWidget* parent, const QString& title, const QString& label, int valu
 {
     InputFrame frame(parent, title, 340);
     auto* form = new QFormLayout;
-    auto* spin = new QSpinBox(&frame.dialog);
+    auto* spin = new QSpinBox(frame.dialog);
     spin->setRange(minimum, maximum);
     spin->setSingleStep(step);
     spin->setValue(value);
@@ -137,13 +158,15 @@ int getInt(QWidget* parent, const QString& title, const QString& label, int valu
 QColor getColor(const QColor& initial, QWidget* parent, const QString& title,
                 QColorDialog::ColorDialogOptions options)
 {
-    QDialog dialog(parent);
-    dialog.setModal(true);
-    dialog.setMinimumSize(490, 520);
+    // Heap and guarded for the same reason as the input frame above.
+    const QPointer<QDialog> dialog = new QDialog(parent);
+    const auto cleanup = qScopeGuard([&dialog] { delete dialog.data(); });
+    dialog->setModal(true);
+    dialog->setMinimumSize(490, 520);
     const QString shown =
         title.isEmpty() ? QCoreApplication::translate("QObject", "Color del texto") : title;
-    dialog.setWindowTitle(shown);
-    QWidget* content = applyCorvantisTitleBar(&dialog, shown, nullptr, true);
+    dialog->setWindowTitle(shown);
+    QWidget* content = applyCorvantisTitleBar(dialog, shown, nullptr, true);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -169,7 +192,7 @@ QColor getColor(const QColor& initial, QWidget* parent, const QString& title,
         "QPushButton { background: #ffffff; color: #1d1d1f; border: 1px solid "
         "#d2d2d7;border-radius: 6px; padding: "
         "7px 18px; font-weight: 600; font-size: 9pt; }QPushButton:hover { background: #f0f0f5; }"));
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(cancel, &QPushButton::clicked, dialog.data(), &QDialog::reject);
     auto* accept = new QPushButton(QCoreApplication::translate("QObject", "Aceptar"), footer);
     accept->setCursor(Qt::PointingHandCursor);
     accept->setMinimumWidth(80);
@@ -178,12 +201,12 @@ QColor getColor(const QColor& initial, QWidget* parent, const QString& title,
         "QPushButton { background: #1F8A43; color: white; border: none;border-radius: 6px; "
         "padding: 7px 18px; "
         "font-weight: 600; font-size: 9pt; }QPushButton:hover { background: #25A350; }"));
-    QObject::connect(accept, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(accept, &QPushButton::clicked, dialog.data(), &QDialog::accept);
     row->addWidget(cancel);
     row->addWidget(accept);
     layout->addWidget(footer);
 
-    if (Ui::runDialog(dialog) == QDialog::Accepted)
+    if (runGuardedDialog(dialog))
         return picker->currentColor();
     return QColor();
 }
