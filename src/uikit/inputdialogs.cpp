@@ -23,23 +23,12 @@ namespace Corva {
 
 namespace {
 
-// Runs the dialog; true only when it was accepted and still exists afterwards.
-bool runGuardedDialog(const QPointer<QDialog>& dialog)
-{
-    if (!dialog)
-        return false;
-    const int result = Ui::runDialog(*dialog);
-    return dialog && result == QDialog::Accepted;
-}
-
 // The common frame: a modal dressed dialog whose content holds the caller's widgets
 // above an Ok/Cancel button box.
 //
-// The dialog has a parent, and that parent may be deleted while the dialog waits (a window
-// with delete-on-close, a document closed by a timer or the control endpoint): Qt then
-// deletes the dialog with it. So the dialog lives on the heap behind a guarded pointer, is
-// deleted here only when it still exists, and a dialog that disappeared counts as cancelled;
-// its widgets are read only after an accepted run, when they are known to be alive.
+// The dialog lives on the heap behind a guarded pointer (see runGuardedDialog): its parent may
+// take it down while it waits, and then it counts as cancelled. Its widgets are read only
+// after an accepted run, when they are known to be alive.
 struct InputFrame
 {
     QPointer<QDialog> dialog;
@@ -72,7 +61,7 @@ struct InputFrame
     {
         if (ok)
             *ok = false;
-        const bool accepted = runGuardedDialog(dialog);
+        const bool accepted = Ui::runGuardedDialog(dialog) == QDialog::Accepted;
         if (ok)
             *ok = accepted;
         return accepted;
@@ -206,7 +195,7 @@ QColor getColor(const QColor& initial, QWidget* parent, const QString& title,
     row->addWidget(accept);
     layout->addWidget(footer);
 
-    if (runGuardedDialog(dialog))
+    if (Ui::runGuardedDialog(dialog) == QDialog::Accepted)
         return picker->currentColor();
     return QColor();
 }
