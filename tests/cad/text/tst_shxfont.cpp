@@ -498,6 +498,14 @@ private slots:
         QVERIFY(near(o.boundingRect().top(), -10 - w / 2) || std::abs(o.boundingRect().top() + 10 + w / 2) < 1e-6);
         QVERIFY(std::abs(o.boundingRect().width() - w) < 1e-6);
         QVERIFY(f->outline(' ').isEmpty());
+
+        // a big font without a height strokes as if it were 8 units tall
+        auto big = parsed(ShxTest::bigfont({{0x8140, "k", bytes({0x14, 0})}}, {{0x81, 0x9F}}, bytes({0, 0, 0, 0})));
+        QCOMPARE(big->above, 0);
+        QVERIFY(std::abs(big->outline(0x8140).boundingRect().width() - 8 * 16.0 / 753.0) < 1e-6);
+        // a main font without a height has no outline at all
+        auto flat = parsed(ShxTest::shapeFont({{65, "A", bytes({0x14, 0})}}, bytes({0, 0, 0})));
+        QVERIFY(flat->outline(65).isEmpty());
     }
 };
 
