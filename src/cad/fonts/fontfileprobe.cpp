@@ -55,7 +55,7 @@ QByteArrayView tableBytes(QByteArrayView data, const TableSpan& span)
     return data.sliced(qsizetype(span.offset), qsizetype(span.length));
 }
 
-QStringList collectionFaceNames(QByteArrayView data)
+QStringList collectionFaceNames(QByteArrayView data, int& tablesRead)
 {
     if (data.size() < 12 || memcmp(data.data(), "ttcf", 4) != 0) {
         return {};
@@ -86,6 +86,7 @@ QStringList collectionFaceNames(QByteArrayView data)
                 name = shared.value();
             } else {
                 name = legacyFamilyName(tableBytes(data, span));
+                ++tablesRead;
                 byNameSpan.insert(key, name);
             }
         }
@@ -137,7 +138,7 @@ QString legacyFamilyName(QByteArrayView table)
 FontFileProbe probeFontData(QByteArrayView data)
 {
     FontFileProbe probe;
-    probe.collectionFaces = collectionFaceNames(data);
+    probe.collectionFaces = collectionFaceNames(data, probe.collectionNameTablesRead);
     quint64 firstFace = 0;
     if (data.size() >= 12 && memcmp(data.data(), "ttcf", 4) == 0) {
         if (sfntU32(data, 8) < 1 || !sfntHas(data, 12, 4)) {

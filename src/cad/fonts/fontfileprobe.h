@@ -21,6 +21,7 @@ struct FontFileProbe
     bool bold = false;           // first face: OS/2 usWeightClass above 599
     bool italic = false;         // first face: OS/2 italic or oblique bit, else head macStyle
     bool cff = false;            // first face has a non-empty "CFF " or "CFF2" table
+    int collectionNameTablesRead = 0; // distinct name tables of collection faces that were read
 };
 
 // Larger files are read up to this many bytes; what lies beyond reads as absent.
