@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <QSet>
+#include <QThread>
 
 namespace Corva {
 
@@ -29,8 +30,17 @@ QString FontManager::defaultSettingsPath()
 
 FontManager* FontManager::instance()
 {
-    static FontManager* const manager =
-        new FontManager(defaultSettingsPath(), QCoreApplication::instance());
+    // Caches on paint threads may be the first to ask; the manager still belongs to the
+    // application's thread, where its timers, watcher and registrations run.
+    static FontManager* const manager = [] {
+        QCoreApplication* app = QCoreApplication::instance();
+        const bool onAppThread = !app || QThread::currentThread() == app->thread();
+        auto* created = new FontManager(defaultSettingsPath(), onAppThread ? app : nullptr);
+        if (!onAppThread) {
+            created->moveToThread(app->thread());
+        }
+        return created;
+    }();
     return manager;
 }
 

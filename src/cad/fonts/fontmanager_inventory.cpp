@@ -5,6 +5,7 @@
 #include "cad/fonts/fontmanager.h"
 
 #include "cad/fonts/fontnames.h"
+#include "model/measure/cadfontfamily.h"
 
 #include <QCollator>
 #include <QFileInfo>

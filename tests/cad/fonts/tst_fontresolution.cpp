@@ -2,7 +2,7 @@
 // text styles, font names in JSON, and the CAD font-name table.
 
 #include "cad/fonts/fontmanager.h"
-#include "cad/fonts/fontnames.h"
+#include "model/measure/cadfontfamily.h"
 #include "common/fontbytes.h"
 
 #include <QDir>
