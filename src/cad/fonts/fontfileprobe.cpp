@@ -1,6 +1,7 @@
 #include "cad/fonts/fontfileprobe.h"
 
 #include "cad/fonts/sfntbytes.h"
+#include "cad/fonts/sfnttables.h"
 
 #include <QFile>
 #include <QHash>
@@ -100,36 +101,17 @@ QStringList collectionFaceNames(QByteArrayView data, int& tablesRead)
 
 QString legacyFamilyName(QByteArrayView table)
 {
-    if (table.size() < 6) {
-        return {};
-    }
-    const quint16 count = sfntU16(table, 2);
-    const quint16 storage = sfntU16(table, 4);
     QString macintosh;
-    for (quint32 i = 0; i < count; ++i) {
-        const quint64 record = 6 + 12ull * i;
-        if (!sfntHas(table, record, 12)) {
-            break;
-        }
-        const quint16 platform = sfntU16(table, record);
-        const quint16 encoding = sfntU16(table, record + 2);
-        const quint16 language = sfntU16(table, record + 4);
-        const quint16 nameId = sfntU16(table, record + 6);
-        const quint16 length = sfntU16(table, record + 8);
-        const quint64 start = quint64(storage) + sfntU16(table, record + 10);
-        if (nameId != 1 || length == 0 || !sfntHas(table, start, length)) {
+    for (const detail::SfntNameRecord& record : detail::sfntNameRecords(table)) {
+        if (record.nameId != 1 || record.text.isEmpty()) {
             continue;
         }
-        if (platform == 3 && (encoding == 0 || encoding == 1) && language == 0x0409) {
-            QString text;
-            text.reserve(length / 2);
-            for (quint32 k = 0; k < length / 2u; ++k) {
-                text.append(QChar(sfntU16(table, start + 2ull * k)));
-            }
-            return text.trimmed();
+        if (record.platform == 3 && (record.encoding == 0 || record.encoding == 1) &&
+            record.language == 0x0409) {
+            return detail::utf16BigEndian(record.text).trimmed();
         }
-        if (platform == 1 && encoding == 0 && macintosh.isEmpty()) {
-            macintosh = QString::fromLatin1(table.data() + start, length).trimmed();
+        if (record.platform == 1 && record.encoding == 0 && macintosh.isEmpty()) {
+            macintosh = QString::fromLatin1(record.text).trimmed();
         }
     }
     return macintosh;

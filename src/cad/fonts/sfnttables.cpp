@@ -33,40 +33,54 @@ SfntTables parseSfnt(const QByteArray& font)
     return tables;
 }
 
-QString nameRecord(const QByteArray& nameTable, int nameId)
+QList<SfntNameRecord> sfntNameRecords(QByteArrayView table)
 {
-    const QByteArrayView data(nameTable);
-    if (data.size() < 6) {
-        return {};
+    QList<SfntNameRecord> records;
+    if (table.size() < 6) {
+        return records;
     }
-    const quint16 count = sfntU16(data, 2);
-    const quint16 storage = sfntU16(data, 4);
-    QString best;
-    int bestScore = -1;
+    const quint16 count = sfntU16(table, 2);
+    const quint16 storage = sfntU16(table, 4);
     for (quint32 i = 0; i < count; ++i) {
-        const quint64 record = 6 + 12ull * i;
-        if (!sfntHas(data, record, 12)) {
+        const quint64 at = 6 + 12ull * i;
+        if (!sfntHas(table, at, 12)) {
             break;
         }
-        const quint16 platform = sfntU16(data, record);
-        const quint16 language = sfntU16(data, record + 4);
-        const quint16 id = sfntU16(data, record + 6);
-        const quint16 length = sfntU16(data, record + 8);
-        const quint16 offset = sfntU16(data, record + 10);
-        if (id != nameId || (platform != 0 && platform != 3) || length % 2 != 0 ||
-            !sfntHas(data, quint64(storage) + offset, length)) {
+        const quint16 length = sfntU16(table, at + 8);
+        const quint64 start = quint64(storage) + sfntU16(table, at + 10);
+        if (!sfntHas(table, start, length)) {
             continue;
         }
-        const int score = (platform == 3 ? 2 : 0) + (language == 0x0409 ? 1 : 0);
+        records.append({sfntU16(table, at), sfntU16(table, at + 2), sfntU16(table, at + 4),
+                        sfntU16(table, at + 6), table.sliced(qsizetype(start), length)});
+    }
+    return records;
+}
+
+QString utf16BigEndian(QByteArrayView bytes)
+{
+    QString text;
+    text.reserve(bytes.size() / 2);
+    for (qsizetype k = 0; k + 1 < bytes.size(); k += 2) {
+        text.append(QChar(sfntU16(bytes, quint64(k))));
+    }
+    return text;
+}
+
+QString nameRecord(const QByteArray& nameTable, int nameId)
+{
+    QString best;
+    int bestScore = -1;
+    for (const SfntNameRecord& record : sfntNameRecords(nameTable)) {
+        if (record.nameId != nameId || (record.platform != 0 && record.platform != 3) ||
+            record.text.size() % 2 != 0) {
+            continue;
+        }
+        const int score = (record.platform == 3 ? 2 : 0) + (record.language == 0x0409 ? 1 : 0);
         if (score <= bestScore) {
             continue;
         }
-        QString text;
-        text.reserve(length / 2);
-        for (quint32 k = 0; k < length / 2u; ++k) {
-            text.append(QChar(sfntU16(data, quint64(storage) + offset + 2ull * k)));
-        }
-        text = text.trimmed();
+        const QString text = utf16BigEndian(record.text).trimmed();
         if (!text.isEmpty()) {
             best = text;
             bestScore = score;

@@ -5,6 +5,7 @@
 // throughout; checksums are never verified; data that cannot be used gives an empty result.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -33,6 +34,23 @@ struct SfntFvar
     QList<SfntAxis> axes;
     QList<SfntNamedInstance> instances;
 };
+
+// One record of a "name" table whose string lies inside the table.
+struct SfntNameRecord
+{
+    quint16 platform = 0;
+    quint16 encoding = 0;
+    quint16 language = 0;
+    quint16 nameId = 0;
+    QByteArrayView text; // the string's bytes, inside the table given
+};
+
+// The records of a name table in table order. The scan stops at the first record that does
+// not lie wholly inside the table; a record whose string runs past the end is passed over.
+QList<SfntNameRecord> sfntNameRecords(QByteArrayView table);
+
+// UTF-16 big-endian code units as text (an odd last byte is dropped).
+QString utf16BigEndian(QByteArrayView bytes);
 
 // Table map of a single font file (never a collection); empty when any table record points
 // past the end of the data or the directory is empty or cut short.

@@ -144,28 +144,9 @@ QByteArray renamedNameTable(const QByteArray& oldTable, const QString& family, b
 {
     static const quint16 replaced[] = {1, 2, 3, 4, 6, 16, 17, 18, 21, 22, 25};
     QList<NameRecordBytes> records;
-    const QByteArrayView old(oldTable);
-    if (old.size() >= 6) {
-        const quint16 count = sfntU16(old, 2);
-        const quint16 storage = sfntU16(old, 4);
-        for (quint32 i = 0; i < count; ++i) {
-            const quint64 at = 6 + 12ull * i;
-            if (!sfntHas(old, at, 12)) {
-                break;
-            }
-            NameRecordBytes r;
-            r.platform = sfntU16(old, at);
-            r.encoding = sfntU16(old, at + 2);
-            r.language = sfntU16(old, at + 4);
-            r.nameId = sfntU16(old, at + 6);
-            const quint16 length = sfntU16(old, at + 8);
-            const quint64 start = quint64(storage) + sfntU16(old, at + 10);
-            if (std::find(std::begin(replaced), std::end(replaced), r.nameId) != std::end(replaced) ||
-                !sfntHas(old, start, length)) {
-                continue;
-            }
-            r.text = oldTable.mid(qsizetype(start), length);
-            records.append(r);
+    for (const SfntNameRecord& r : sfntNameRecords(oldTable)) {
+        if (std::find(std::begin(replaced), std::end(replaced), r.nameId) == std::end(replaced)) {
+            records.append({r.platform, r.encoding, r.language, r.nameId, r.text.toByteArray()});
         }
     }
     QString postScript;
