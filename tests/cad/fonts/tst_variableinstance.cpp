@@ -33,6 +33,8 @@ private slots:
     void samePixelSizesShareOneRecord();
     void faceTablesComeFromTheInstance();
     void unreadableFvarIsReported();
+    void symbolFontIsSampledByGlyphId();
+    void fontWithoutOutlinesCannotBeVerified();
     void cacheStaysWithinItsBudget();
     void concurrentCallersGetOneAnswer();
 };
@@ -106,6 +108,33 @@ void TestVariableInstance::unreadableFvarIsReported()
     QCOMPARE(record->error,
              QStringLiteral("La tabla de variaciones de %1 no es legible.").arg(face.familyName()));
     QCOMPARE(Corva::dxfFaceTable(face, "fvar"), face.fontTable("fvar"));
+}
+
+void TestVariableInstance::symbolFontIsSampledByGlyphId()
+{
+    const QRawFont face(QStringLiteral(CORVA_TEST_DATA_DIR "/fonts/CorvaPruebaSimbolos.ttf"), 40,
+                        QFont::PreferNoHinting);
+    QVERIFY(face.isValid());
+    QVERIFY(face.glyphIndexesForString(QStringLiteral("A")).value(0) == 0);
+    const auto record = Corva::dxfVariableInstance(face);
+    QVERIFY2(record->instanced, qPrintable(record->error));
+    QCOMPARE(record->instanceName, QStringLiteral("Thin"));
+}
+
+void TestVariableInstance::fontWithoutOutlinesCannotBeVerified()
+{
+    const QRawFont face(QStringLiteral(CORVA_TEST_DATA_DIR "/fonts/CorvaPruebaVacia.ttf"), 40,
+                        QFont::PreferNoHinting);
+    QVERIFY(face.isValid());
+    const auto record = Corva::dxfVariableInstance(face);
+    QVERIFY(record->variable);
+    QVERIFY(!record->instanced);
+    QCOMPARE(record->error, QStringLiteral("No se pudo identificar qué instancia de la fuente "
+                                           "variable %1 pinta Designer.")
+                                .arg(face.familyName()));
+    QVERIFY(record->tables.isEmpty());
+    // Failures are answered from the cache too.
+    QCOMPARE(Corva::dxfVariableInstance(face), record);
 }
 
 // The test font under another family name: a face of its own for the cache.

@@ -1,5 +1,10 @@
 #!/usr/bin/python3
-"""Builds CorvaPruebaVar.ttf, the small variable font of the font tests.
+"""Builds the small variable fonts of the font tests.
+
+CorvaPruebaVar.ttf: the glyphs of "AHOaeo0gW".
+CorvaPruebaSimbolos.ttf: the same glyphs on private-use code points, so the instance matcher
+must sample them by glyph id.
+CorvaPruebaVacia.ttf: every glyph without outline, which no instance can be verified against.
 
 One weight axis (100..900, default 100) and three named instances (Thin, Regular, Bold).
 Every glyph is a box with a horizontal bar whose height grows with the weight, so the
@@ -22,8 +27,10 @@ ORDER = [".notdef"] + list(GLYPHS)
 FAMILY = "Corva Prueba Var"
 
 
-def glyph(width, top, bar, index):
+def glyph(width, top, bar, index, empty=False):
     pen = TTGlyphPen(None)
+    if empty:
+        return pen.glyph()
     # Outer box.
     pen.moveTo((50, 0)); pen.lineTo((50, top)); pen.lineTo((width - 50, top)); pen.lineTo((width - 50, 0))
     pen.closePath()
@@ -34,15 +41,16 @@ def glyph(width, top, bar, index):
     return pen.glyph()
 
 
-def master(bar, top, style):
+def master(bar, top, style, family, symbols, empty):
     fb = FontBuilder(1000, isTTF=True)
     fb.setupGlyphOrder(ORDER)
-    fb.setupCharacterMap({code: name for name, code in GLYPHS.items()})
-    glyphs = {name: glyph(600, top, bar, i) for i, name in enumerate(ORDER)}
+    fb.setupCharacterMap({(0xE000 + i if symbols else code): name
+                          for i, (name, code) in enumerate(GLYPHS.items())})
+    glyphs = {name: glyph(600, top, bar, i, empty) for i, name in enumerate(ORDER)}
     fb.setupGlyf(glyphs)
     fb.setupHorizontalMetrics({name: (600, 50) for name in ORDER})
     fb.setupHorizontalHeader(ascent=800, descent=-200)
-    fb.setupNameTable({"familyName": FAMILY, "styleName": style})
+    fb.setupNameTable({"familyName": family, "styleName": style})
     fb.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200)
     fb.setupPost()
     out = io.BytesIO()
@@ -51,27 +59,33 @@ def master(bar, top, style):
     return TTFont(out)
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
+def build(path, family, symbols=False, empty=False):
     doc = DesignSpaceDocument()
     axis = AxisDescriptor()
     axis.tag, axis.name, axis.minimum, axis.default, axis.maximum = "wght", "Weight", 100, 100, 900
     doc.addAxis(axis)
     for bar, top, weight, style in ((40, 700, 100, "Thin"), (200, 760, 900, "Black")):
         source = SourceDescriptor()
-        source.font = master(bar, top, style)
+        source.font = master(bar, top, style, family, symbols, empty)
         source.location = {"Weight": weight}
-        source.familyName = FAMILY
+        source.familyName = family
         source.styleName = style
         doc.addSource(source)
     for weight, style in ((100, "Thin"), (400, "Regular"), (700, "Bold")):
         instance = InstanceDescriptor()
-        instance.familyName = FAMILY
+        instance.familyName = family
         instance.styleName = style
         instance.location = {"Weight": weight}
         doc.addInstance(instance)
     font, _, _ = varLib.build(doc)
-    font.save(os.path.join(here, "CorvaPruebaVar.ttf"))
+    font.save(path)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    build(os.path.join(here, "CorvaPruebaVar.ttf"), FAMILY)
+    build(os.path.join(here, "CorvaPruebaSimbolos.ttf"), "Corva Prueba Simbolos", symbols=True)
+    build(os.path.join(here, "CorvaPruebaVacia.ttf"), "Corva Prueba Vacia", empty=True)
 
 
 if __name__ == "__main__":
