@@ -20,6 +20,16 @@
 
 namespace Corva {
 
+namespace {
+
+quint64 nextSerial()
+{
+    static std::atomic<quint64> serial{0};
+    return ++serial;
+}
+
+} // namespace
+
 QString FontManager::defaultSettingsPath()
 {
     if (qEnvironmentVariableIsSet("CORVANTIS_FONT_CONFIG")) {
@@ -45,7 +55,10 @@ FontManager* FontManager::instance()
 }
 
 FontManager::FontManager(const QString& settingsPath, QObject* parent)
-    : QObject(parent), m_settingsPath(settingsPath), m_automaticRoots(autocadApplicationRoots())
+    : QObject(parent),
+      m_serial(nextSerial()),
+      m_settingsPath(settingsPath),
+      m_automaticRoots(autocadApplicationRoots())
 {
     m_catalogChangedTimer.setSingleShot(true);
     m_catalogChangedTimer.setInterval(0);

@@ -124,6 +124,9 @@ private:
     void finishScan();
     void unregister(const FontFile& file);
 
+    // Tells the per-thread resolution memos of two managers apart, also when one is created
+    // where another was destroyed.
+    const quint64 m_serial;
     const QString m_settingsPath;
     QStringList m_userSources;
     QHash<QString, QString> m_substitutions;

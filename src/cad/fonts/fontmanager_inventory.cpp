@@ -25,7 +25,7 @@ constexpr int kMaxResolutionEntries = 4096;
 
 struct Memo
 {
-    const FontManager* owner = nullptr;
+    quint64 owner = 0; // serial of the manager the entries belong to
     quint64 generation = 0;
     QHash<QString, FontManager::Resolution> entries;
 };
@@ -137,9 +137,9 @@ FontManager::Resolution FontManager::resolve(const QString& name) const
 {
     const QString key = foldFontName(name);
     const quint64 current = generation();
-    if (memo.owner != this || memo.generation != current) {
+    if (memo.owner != m_serial || memo.generation != current) {
         memo.entries.clear();
-        memo.owner = this;
+        memo.owner = m_serial;
         memo.generation = current;
     }
     const auto hit = memo.entries.constFind(key);
