@@ -98,11 +98,6 @@ size_t qHash(const LayoutKey& key, size_t seed) noexcept
                       key.alignment, key.lineSpacing, key.dpi, int(key.kind));
 }
 
-Metrics PreparedLayout::metrics() const
-{
-    return Metrics{width, height, inkWidth, capHeight, lineSpacing, lineCount, firstLineX};
-}
-
 LayoutCacheStats& layoutCacheStats()
 {
     thread_local LayoutCacheStats stats;

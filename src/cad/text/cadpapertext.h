@@ -166,15 +166,9 @@ struct PreparedLine
 
 // Shared read-only once prepared; only the three lazily built members change afterwards, and a
 // layout is only ever used on one thread (the GUI thread for cached layouts).
-struct PreparedLayout
+// Its first fields are the Metrics that `layout` returns.
+struct PreparedLayout : Metrics
 {
-    double width = -1.0;
-    double height = -1.0;
-    double inkWidth = 0.0;
-    double capHeight = 0.0;
-    double lineSpacing = 0.0;
-    int lineCount = 0;
-    double firstLineX = 0.0;
     CadFontMetrics::FacePtr face;
     std::vector<PreparedParagraph> paragraphs;
     std::vector<PreparedLine> lines;
@@ -199,7 +193,7 @@ struct PreparedLayout
     mutable QPainterPath strokePath;
     mutable bool strokePathReady = false;
 
-    Metrics metrics() const;
+    Metrics metrics() const { return *this; }
 };
 
 using PreparedLayoutPtr = std::shared_ptr<const PreparedLayout>;

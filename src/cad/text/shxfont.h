@@ -40,7 +40,7 @@ public:
     // Files above this size are not read (no real SHX font comes near it).
     static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
     // Commands plus emitted segments allowed while stroking one glyph.
-    static constexpr int WorkBudget = 200000;
+    static constexpr int WorkBudget = 20000;
     static constexpr int MaxDepth = 16;
 
     QString path;

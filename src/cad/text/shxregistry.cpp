@@ -161,30 +161,31 @@ void tagFont(CadFont& font, const QString& mainPath, const QString& bigPath)
         font.unsetFeature(BigFontTag);
 }
 
-FontPtr taggedFont(const CadFont& font)
+namespace {
+
+FontPtr loadTagged(const CadFont& font, CadFont::Tag tag)
 {
-    if (!font.isFeatureSet(MainFontTag))
+    if (!font.isFeatureSet(tag))
         return nullptr;
-    const QString path = registryPath(font.featureValue(MainFontTag));
+    const QString path = registryPath(font.featureValue(tag));
     if (path.isEmpty())
         return nullptr;
     FontPtr f = Font::load(path);
-    if (f && f->loaded && f->above > 0 && f->kind != Font::BigFont)
-        return f;
-    return nullptr;
+    return f && f->loaded ? f : nullptr;
+}
+
+} // namespace
+
+FontPtr taggedFont(const CadFont& font)
+{
+    FontPtr f = loadTagged(font, MainFontTag);
+    return f && f->above > 0 && f->kind != Font::BigFont ? f : nullptr;
 }
 
 FontPtr taggedBigFont(const CadFont& font)
 {
-    if (!font.isFeatureSet(BigFontTag))
-        return nullptr;
-    const QString path = registryPath(font.featureValue(BigFontTag));
-    if (path.isEmpty())
-        return nullptr;
-    FontPtr f = Font::load(path);
-    if (f && f->loaded && f->kind == Font::BigFont)
-        return f;
-    return nullptr;
+    FontPtr f = loadTagged(font, BigFontTag);
+    return f && f->kind == Font::BigFont ? f : nullptr;
 }
 
 bool applyStyleFontFile(CadFont& font, const QString& fontFile, const QString& bigFontFile)

@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <thread>
+#include <vector>
 
 using Corva::Shx::Font;
 using Corva::Shx::Glyph;
@@ -452,6 +454,37 @@ private slots:
         const Glyph g = program(prog)->render(65);
         QVERIFY(std::isfinite(g.advance));
         QVERIFY(std::isfinite(g.inkBounds.width()));
+    }
+
+    // Paint threads and export tasks load and stroke the same font at once: one font, and one
+    // glyph per shape, whoever asks first.
+    void concurrentLoadAndStroke()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("shared.shx"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(ShxTest::latinFont());
+        }
+        constexpr int threads = 8;
+        std::vector<Corva::Shx::FontPtr> fonts(threads);
+        std::vector<std::vector<const Glyph*>> glyphs(threads);
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t] {
+                fonts[t] = Font::load(path);
+                for (const ShxTest::Shape& s : ShxTest::latinShapes())
+                    glyphs[t].push_back(fonts[t]->glyph(s.code));
+            });
+        }
+        for (std::thread& w : workers)
+            w.join();
+        for (int t = 1; t < threads; ++t) {
+            QCOMPARE(fonts[t].get(), fonts[0].get());
+            QVERIFY(glyphs[t] == glyphs[0]);
+        }
+        QCOMPARE(fonts[0]->glyphCache.size(), size_t(ShxTest::latinShapes().size()));
     }
 
     void outlineIsWidenedFlipped()
