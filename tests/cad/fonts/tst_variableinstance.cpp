@@ -31,6 +31,7 @@ private slots:
     void staticFaceGetsDefaultRecord();
     void defaultFaceIsInstancedAndVerified();
     void samePixelSizesShareOneRecord();
+    void facesOfOtherWeightsGetRecordsOfTheirOwn();
     void faceTablesComeFromTheInstance();
     void unreadableFvarIsReported();
     void symbolFontIsSampledByGlyphId();
@@ -73,6 +74,28 @@ void TestVariableInstance::samePixelSizesShareOneRecord()
     const auto second = Corva::dxfVariableInstance(QRawFont(dataFont(), 13, QFont::PreferNoHinting));
     QCOMPARE(first, second);
     QCOMPARE(Corva::detail::variableInstanceCacheEntries(), 1);
+}
+
+// Qt registers the default instance only and reports the weight asked for; each weight is a
+// face of its own, verified against the outlines Qt paints for it.
+void TestVariableInstance::facesOfOtherWeightsGetRecordsOfTheirOwn()
+{
+    const int id = QFontDatabase::addApplicationFont(dataFont());
+    QVERIFY(id >= 0);
+    QList<QSharedPointer<const Corva::DxfVariableInstance>> records;
+    for (QFont::Weight weight : {QFont::Thin, QFont::Bold}) {
+        QFont font(QFontDatabase::applicationFontFamilies(id).value(0));
+        font.setWeight(weight);
+        font.setPixelSize(40);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        const QRawFont face = QRawFont::fromFont(font);
+        QVERIFY(face.isValid());
+        records.append(Corva::dxfVariableInstance(face));
+        QVERIFY2(records.last()->instanced, qPrintable(records.last()->error));
+    }
+    QVERIFY(records.first() != records.last());
+    QCOMPARE(Corva::detail::variableInstanceCacheEntries(), 2);
+    QFontDatabase::removeApplicationFont(id);
 }
 
 void TestVariableInstance::faceTablesComeFromTheInstance()
