@@ -18,6 +18,8 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -310,10 +312,27 @@ bool Project::loadFromJson(const QString& path, ProjectFileOpenResult* report)
     readCoordinateSystem(root, *this);
     ProjectSections::readMapAndViewer(root, *this);
 
+    // Records that carry no ring are counted first, so that the list reserves room only for the
+    // lots that will be built: a file of a million "{}" must not cost a million lots.
     const QJsonArray lots = root.value("poligonos_data"_L1).toArray();
-    poligonos_data.reserve(lots.size());
+    qsizetype lotCount = 0;
     for (const QJsonValue& v : lots)
-        poligonos_data.append(lotFromJson(v.toObject()));
+        lotCount += lotRecordCarriesRing(v) ? 1 : 0;
+    poligonos_data.reserve(lotCount);
+    for (const QJsonValue& v : lots) {
+        if (lotRecordCarriesRing(v))
+            poligonos_data.append(lotFromJson(v.toObject()));
+    }
+    const int skippedLots = int(std::min<qsizetype>(lots.size() - lotCount, INT_MAX));
+    if (skippedLots > 0) {
+        const QString warning =
+            QStringLiteral("Se omitieron %1 registros de lote sin vértices.").arg(skippedLots);
+        qCWarning(lcProjectDocument).noquote() << warning;
+        if (report) {
+            report->lotRecordsSkipped = skippedLots;
+            report->warnings << warning;
+        }
+    }
     readBaseGeometryList(root.value("lineas_data"_L1), lineas_data);
     readSurveyPointList(root.value("puntos_topograficos"_L1), puntos_topograficos);
     readRoadCrossSections(root, secciones_viales_data);

@@ -1,5 +1,6 @@
 #include "model/file/restorableproject.h"
 
+#include "model/file/lotrecordjson.h"
 #include "model/file/projectfilewrite.h"
 #include "model/lot/annotation/lotannotationjson.h"
 
@@ -142,7 +143,7 @@ RestorableProjectCheck checkRestorableProject(const QByteArray& bytes)
     // unopenable or unsaveable.
     const QJsonArray lots = root.value(QLatin1String("poligonos_data")).toArray();
     for (const QJsonValue& lot : lots) {
-        if (!LotAnnotationEditing::validateLotJson(lot.toObject()))
+        if (lotRecordCarriesRing(lot) && !LotAnnotationEditing::validateLotJson(lot.toObject()))
             ++result.lotsWithBadAnnotations;
     }
     result.root = root;

@@ -56,6 +56,9 @@ struct ProjectFileOpenResult
     // True when the project file was rewritten from the backup.
     bool mainFileRestored = false;
     int lotsWithBadAnnotations = 0;
+    // Records of the lot list that are not objects or carry no vertices; the project reader
+    // skips them (see lotRecordCarriesRing) and counts them here.
+    int lotRecordsSkipped = 0;
     QString message;      // Spanish: the failure, or the notice about the fallback
     QStringList warnings; // for the log
 };

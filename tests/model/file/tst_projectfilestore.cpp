@@ -219,12 +219,15 @@ void TestProjectFileStore::badLotAnnotationsDoNotRefuseTheDocument()
 {
     // Angles without the annotation document: the reader drops them and keeps the lot, so the
     // document stays openable and saveable; the lot is counted for the user's notice.
+    const QJsonArray ring{QJsonObject{{QStringLiteral("pos"), QJsonArray{1.0, 2.0, 0.0}}}};
     QJsonObject badLot{
         {QStringLiteral("uuid"), QStringLiteral("6a1b0c52-39d6-4d0f-9a55-5a7e0c1e2b11")},
+        {QStringLiteral("vertices"), ring},
         {QStringLiteral("qa_annotation_angles_v1"),
          QJsonObject{{QStringLiteral("schema"), 1}, {QStringLiteral("placements"), QJsonArray()}}}};
     QJsonObject plainLot{
-        {QStringLiteral("uuid"), QStringLiteral("0d5c7e39-7c55-4b1e-8d8b-3f3f8a7c9e01")}};
+        {QStringLiteral("uuid"), QStringLiteral("0d5c7e39-7c55-4b1e-8d8b-3f3f8a7c9e01")},
+        {QStringLiteral("vertices"), ring}};
     QJsonObject root{{QStringLiteral("poligonos_data"), QJsonArray{badLot, plainLot, badLot}}};
     const QByteArray bytes = QJsonDocument(root).toJson();
     const RestorableProjectCheck check = checkRestorableProject(bytes);
