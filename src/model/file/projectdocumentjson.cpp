@@ -280,21 +280,23 @@ QByteArray Project::serializeToJsonBytes(const QString& path) const
     return QJsonDocument(serializeToJsonObject(path)).toJson(QJsonDocument::Indented);
 }
 
-bool Project::saveToJson(const QString& path, std::uint64_t snapshotSequence,
-                         ProjectFileWriteResult* result) const
+ProjectFileSnapshot Project::fileSnapshot(const QString& path) const
 {
-    if (snapshotSequence == 0)
-        snapshotSequence = nextProjectSnapshotSequence();
-    const ProjectFileWriteResult r =
-        writeProjectFileAtomic(path, serializeToJsonBytes(path), snapshotSequence);
+    return takeProjectFileSnapshot([&] { return serializeToJsonBytes(path); });
+}
+
+bool Project::saveToJson(const QString& path, ProjectFileWriteResult* result) const
+{
+    return writeJsonBytesAtomic(path, fileSnapshot(path), result);
+}
+
+bool Project::writeJsonBytesAtomic(const QString& path, const ProjectFileSnapshot& snapshot,
+                                   ProjectFileWriteResult* result)
+{
+    const ProjectFileWriteResult r = writeProjectFileAtomic(path, snapshot);
     if (result)
         *result = r;
     return r.ok;
-}
-
-bool Project::writeJsonBytesAtomic(const QString& path, const QByteArray& bytes)
-{
-    return writeProjectFileAtomic(path, bytes).ok;
 }
 
 bool Project::loadFromJson(const QString& path, ProjectFileOpenResult* report)

@@ -376,7 +376,7 @@ void TestProjectDocumentJson::saveAndOpenRoundTrip()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sub/p.cvx"));
     ProjectFileWriteResult result;
-    QVERIFY(p.saveToJson(path, 0, &result));
+    QVERIFY(p.saveToJson(path, &result));
     QVERIFY(result.ok);
     QVERIFY(p.saveToJson(path)); // second save backs up the first
     QVERIFY(QFile::exists(path + QStringLiteral(".bak")));
