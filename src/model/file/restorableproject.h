@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/file/localfile.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
@@ -33,14 +35,9 @@ QJsonObject readRestorableProject(const QByteArray& bytes, QString* message = nu
 // opened or read.
 QJsonObject readRestorableProjectFile(const QString& path);
 
-// Reading a file whole, telling a missing file from one that exists but cannot be read.
-struct ProjectFileBytes
-{
-    enum class Status { Ok, Missing, Unreadable };
-    Status status = Status::Missing;
-    QByteArray bytes;
-    QString message; // Spanish, when not Ok
-};
+// Reading a project file whole, telling a missing file from one that exists but cannot be read
+// (also one that is not a regular file or is bigger than kMaxProjectFileBytes).
+using ProjectFileBytes = RegularFileBytes;
 ProjectFileBytes readProjectFileBytes(const QString& path);
 
 // Result of opening a project file with the fallback to its backup.
