@@ -25,6 +25,20 @@ bool isFontFile(const QFileInfo& info)
 
 } // namespace
 
+FontManagerSettings fontManagerSettingsFromJson(const QJsonObject& json)
+{
+    FontManagerSettings settings;
+    const QJsonValue automatic = json.value(QStringLiteral("automatic"));
+    settings.automatic = automatic.isBool() ? automatic.toBool() : true;
+    for (const QJsonValue& value : json.value(QStringLiteral("sources")).toArray()) {
+        const QString path = value.toString().trimmed();
+        if (!path.isEmpty()) {
+            settings.sources.append(path);
+        }
+    }
+    return settings;
+}
+
 FontManager* FontManager::instance()
 {
     static FontManager manager;
@@ -46,14 +60,11 @@ void FontManager::initialize()
     if (!read.opened) {
         return;
     }
-    const QJsonValue automatic = read.object.value(QStringLiteral("automatic"));
-    m_automatic = automatic.isBool() ? automatic.toBool() : true;
-    for (const QJsonValue& value : read.object.value(QStringLiteral("sources")).toArray()) {
-        const QString path = value.toString().trimmed();
-        if (!path.isEmpty()) {
-            m_sources.append(path);
-            registerSource(path);
-        }
+    const FontManagerSettings settings = fontManagerSettingsFromJson(read.object);
+    m_automatic = settings.automatic;
+    m_sources = settings.sources;
+    for (const QString& path : std::as_const(m_sources)) {
+        registerSource(path);
     }
 }
 

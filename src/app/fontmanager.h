@@ -1,9 +1,19 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
 namespace Corva {
+
+// The content of the font manager's settings file: "automatic" (true unless the file says
+// false) and the non-empty "sources" texts, trimmed, in order; anything else is ignored.
+struct FontManagerSettings
+{
+    bool automatic = true;
+    QStringList sources;
+};
+FontManagerSettings fontManagerSettingsFromJson(const QJsonObject& json);
 
 // Registers the user's extra font sources with the font database. Its settings file
 // ("font_manager.json" in the configuration folder) holds an "automatic" flag and a

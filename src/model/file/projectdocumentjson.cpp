@@ -308,7 +308,13 @@ bool Project::loadFromJson(const QString& path, ProjectFileOpenResult* report)
         *report = opened;
     if (!opened.ok)
         return false;
+    loadFromJsonObject(root, path, report);
+    return true;
+}
 
+void Project::loadFromJsonObject(const QJsonObject& root, const QString& path,
+                                 ProjectFileOpenResult* report)
+{
     clear();
     readHeader(root, *this);
     readCoordinateSystem(root, *this);
@@ -351,7 +357,6 @@ bool Project::loadFromJson(const QString& path, ProjectFileOpenResult* report)
     normalizeSubdivisionRoles();
     project_file_path = path;
     modified = false;
-    return true;
 }
 
 QJsonObject Project::lotToJson(const Lot& lot) const

@@ -278,6 +278,10 @@ public:
     // leaves the project untouched. report, when given, tells a fallback to the backup (and
     // where the damaged file went) or the reason of a failure, for the user.
     bool loadFromJson(const QString& path, ProjectFileOpenResult* report = nullptr);
+    // Replaces the content with a document's root object as openProjectFile gives it; path is
+    // the file it came from. Lot records that carry no ring are counted in report (when given).
+    void loadFromJsonObject(const QJsonObject& root, const QString& path,
+                            ProjectFileOpenResult* report = nullptr);
     QJsonObject lotToJson(const Lot& lot) const;
     Lot lotFromJson(const QJsonObject& record) const;
     static QString currentSavedVersion();

@@ -1,0 +1,51 @@
+// Writes the settings files fuzz target's seed corpus: the three settings files as the program
+// saves them, from defaults and from changed settings. Usage: make_app_fuzz_seeds <folder>.
+#include "app/appconfig.h"
+#include "app/configfileio.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+
+#include <cstdio>
+
+using namespace Corva;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "uso: %s <carpeta>\n", argv[0]);
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+    bool ok = true;
+    const auto write = [&](const QString& name, const QJsonObject& json) {
+        ok &= writeConfigFile(folder + QLatin1Char('/') + name, json, nullptr);
+    };
+
+    AppConfig defaults;
+    write(QStringLiteral("config_predeterminado.json"), defaults.globalJson());
+    write(QStringLiteral("corvantis_config_predeterminado.json"), defaults.localJson());
+
+    AppConfig changed;
+    changed.defaultCountry = QStringLiteral("Chile");
+    changed.userEngineer = QStringLiteral("Ing. Pérez");
+    changed.uiLanguage = QStringLiteral("en");
+    changed.defaultCoordSystem.zone = 17;
+    changed.memoriaMode = QStringLiteral("Detallado");
+    changed.canvasWhiteBackground = false;
+    changed.autosaveIntervalMinutes = 12;
+    changed.crsRecent = QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("EPSG:32718")}}};
+    write(QStringLiteral("config_cambiado.json"), changed.globalJson());
+    write(QStringLiteral("corvantis_config_cambiado.json"), changed.localJson());
+
+    // The font manager only reads its file; this is the shape it expects.
+    write(QStringLiteral("font_manager.json"),
+          QJsonObject{{QStringLiteral("automatic"), false},
+                      {QStringLiteral("sources"),
+                       QJsonArray{QStringLiteral("/usr/share/fonts/truetype"),
+                                  QStringLiteral("~/fuentes/Mono.ttf")}}});
+    return ok ? 0 : 1;
+}
