@@ -2,14 +2,13 @@
 // content) in a private configuration folder, then each file's reader of the object it gives:
 // "config.json", "corvantis_config.json" and "font_manager.json". What a reader took from a
 // file must be written and read back the same.
+#include "../fuzzsupport.h"
 #include "app/appconfig.h"
 #include "app/configfileio.h"
 #include "app/fontmanager.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,21 +17,26 @@ namespace {
 
 QString g_path;
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+// A reader and its writer: what was read is written, and reading that back writes the same.
+bool writtenBackTheSame(void (Corva::AppConfig::*apply)(const QJsonObject&),
+                        QJsonObject (Corva::AppConfig::*write)() const, const QJsonObject& json)
+{
+    Corva::AppConfig first;
+    (first.*apply)(json);
+    const QJsonObject written = (first.*write)();
+    Corva::AppConfig second;
+    (second.*apply)(written);
+    return (second.*write)() == written;
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_settingsfiles";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    static QTemporaryDir dir;
+    const QString folder = CorvaFuzz::setUpTarget();
     // The readers never look outside this folder.
-    qputenv("CORVANTIS_CONFIG_DIR", dir.path().toUtf8());
-    g_path = dir.filePath(QStringLiteral("config.json"));
-    qInstallMessageHandler(quiet);
+    qputenv("CORVANTIS_CONFIG_DIR", folder.toUtf8());
+    g_path = folder + QStringLiteral("/config.json");
     return 0;
 }
 
@@ -54,20 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QFile::remove(read.setAsidePath);
     QFile::remove(g_path);
 
-    Corva::AppConfig global;
-    global.applyGlobalJson(read.object);
-    const QJsonObject globalWritten = global.globalJson();
-    Corva::AppConfig globalAgain;
-    globalAgain.applyGlobalJson(globalWritten);
-    if (globalAgain.globalJson() != globalWritten)
-        std::abort();
-
-    Corva::AppConfig local;
-    local.applyLocalJson(read.object);
-    const QJsonObject localWritten = local.localJson();
-    Corva::AppConfig localAgain;
-    localAgain.applyLocalJson(localWritten);
-    if (localAgain.localJson() != localWritten)
+    if (!writtenBackTheSame(&Corva::AppConfig::applyGlobalJson, &Corva::AppConfig::globalJson,
+                            read.object) ||
+        !writtenBackTheSame(&Corva::AppConfig::applyLocalJson, &Corva::AppConfig::localJson,
+                            read.object))
         std::abort();
 
     const Corva::FontManagerSettings fonts = Corva::fontManagerSettingsFromJson(read.object);

@@ -1,25 +1,20 @@
 // Writes the settings files fuzz target's seed corpus: the three settings files as the program
 // saves them, from defaults and from changed settings. Usage: make_app_fuzz_seeds <folder>.
+#include "../fuzzsupport.h"
 #include "app/appconfig.h"
 #include "app/configfileio.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QJsonArray>
-
-#include <cstdio>
 
 using namespace Corva;
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "uso: %s <carpeta>\n", argv[0]);
+    const QString folder = CorvaFuzz::seedFolder(argc, argv);
+    if (folder.isEmpty())
         return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(folder);
     bool ok = true;
     const auto write = [&](const QString& name, const QJsonObject& json) {
         ok &= writeConfigFile(folder + QLatin1Char('/') + name, json, nullptr);

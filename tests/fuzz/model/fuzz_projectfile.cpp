@@ -2,12 +2,11 @@
 // then the reader of every section, as opening a project file does. Whatever was read must
 // save again as a document the program opens, and every lot record must be read as a lot or
 // counted as skipped. Nothing is written: the path only names a file in a private folder.
+#include "../fuzzsupport.h"
 #include "model/file/restorableproject.h"
 #include "model/project/project.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,20 +15,11 @@ namespace {
 
 QString g_path;
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_projectfile";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    static QTemporaryDir dir;
-    g_path = dir.filePath(QStringLiteral("proyecto.cvx"));
-    // The reader warns about every odd value; millions of inputs would drown the findings.
-    qInstallMessageHandler(quiet);
+    g_path = CorvaFuzz::setUpTarget() + QStringLiteral("/proyecto.cvx");
     return 0;
 }
 

@@ -1,12 +1,10 @@
 // Writes the project file fuzz target's seed corpus: small projects saved by the program
 // itself. Usage: make_model_fuzz_seeds <folder>. Run again when the file format grows.
+#include "../fuzzsupport.h"
 #include "model/project/project.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-
-#include <cstdio>
 
 using namespace Corva;
 
@@ -41,12 +39,9 @@ bool save(const Project& p, const QString& folder, const QString& name)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "uso: %s <carpeta>\n", argv[0]);
+    const QString folder = CorvaFuzz::seedFolder(argc, argv);
+    if (folder.isEmpty())
         return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(folder);
     bool ok = true;
 
     ok &= save(Project(), folder, QStringLiteral("vacio.cvx"));
