@@ -9,7 +9,7 @@
 namespace Corva {
 
 // Result of writing a project file. ok is true only when the target holds exactly the given
-// bytes at the end. superseded is set when a newer snapshot of the same file had already been
+// bytes at the end and its folder was synced. superseded is set when a newer snapshot of the same file had already been
 // written, so these older bytes were deliberately not installed (ok stays false).
 struct ProjectFileWriteResult
 {

@@ -120,9 +120,14 @@ QJsonObject readRestorableProjectFile(const QString& path)
     return readRestorableProject(file.bytes);
 }
 
-ProjectFileOpenResult openProjectFile(const QString& path)
+ProjectFileOpenResult openProjectFile(const QString& requestedPath)
 {
     ProjectFileOpenResult result;
+    // Through a link, the file it points at is the project: its backup sits beside it (saves
+    // put it there), and a repair must replace it, not the link.
+    QString ignored;
+    const QString target = detail::resolveSaveTarget(requestedPath, &ignored);
+    const QString& path = target.isEmpty() ? requestedPath : target;
     // Held for the whole open: a save of the same file finishing between reading the file and
     // setting it aside would otherwise have its good content moved away as damaged.
     detail::ProjectFilePathLock lock(path);

@@ -60,7 +60,8 @@ struct ProjectFileOpenResult
     QStringList warnings; // for the log
 };
 
-// Opens path as a project document:
+// Opens path as a project document (through a symbolic link, the file it points at and that
+// file's backup):
 // - a file that exists but cannot be read fails the open and is left exactly as it is;
 // - a restorable file is returned as is;
 // - a missing or damaged file falls back to path + ".bak": the damaged file is moved aside to

@@ -649,6 +649,16 @@ void TestProjectFileStore::saveThroughLinkWritesItsTarget()
     QVERIFY(p.saveToJson(link));
     QVERIFY(QFileInfo(link).isSymLink());
     QVERIFY(readRaw(target).contains("por el enlace.dxf"));
+    // Opened through the link, a damaged file falls back to the backup beside the target and
+    // is repaired there; the link stays.
+    QVERIFY(writeRaw(target, QByteArray("{roto")));
+    const ProjectFileOpenResult open = openProjectFile(link);
+    QVERIFY2(open.ok, qPrintable(open.message));
+    QVERIFY(open.fromBackup);
+    QVERIFY(open.mainFileRestored);
+    QVERIFY(open.setAsidePath.startsWith(target + QStringLiteral(".corrupt-")));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readRaw(target), bytes);
 }
 
 void TestProjectFileStore::saveThroughLinkLoopIsRefused()
