@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Corva {
 
@@ -57,6 +59,19 @@ uint64_t boundedCount(uint64_t declared, const BitReader& r, uint64_t minBits)
 {
     const uint64_t fit = r.bitsLeft() / (minBits ? minBits : 1);
     return std::min(declared, fit);
+}
+
+// The 64-flag, xref index and xref-dependent flag of a table entry; from 2007 on the two
+// flags are folded into the one bit-short.
+void skipTableEntryFlags(BitReader& r, const DwgVersionFlags& f)
+{
+    if (f.r2007) {
+        r.readBS();
+        return;
+    }
+    r.readB();
+    r.readBS();
+    r.readB();
 }
 
 Point3D read3BD(BitReader& r)
@@ -450,11 +465,12 @@ void DwgObjectWalker::decode(Object& o)
             r.readB();
         if (f.r13r14)
             o.byLayerLt = r.readB();
-        o.nolinks = r.readB();
+        if (!f.r2004)
+            o.nolinks = r.readB();
         if (f.r2004) {
             const uint16_t v = static_cast<uint16_t>(r.readBS());
             o.common.colorIndex = v & 0x1FF;
-            if (v & 0x8000) {
+            if ((v & 0x8000) && !(v & 0x4000)) {
                 const uint32_t rgb = r.readBL();
                 o.common.hasTrueColor = true;
                 o.common.trueColor = static_cast<int32_t>(rgb & 0xFFFFFF);
@@ -985,9 +1001,7 @@ void DwgObjectWalker::decode(Object& o)
     }
     case 49: { // BLOCK_HEADER: base point
         o.text(f);
-        r.readB();
-        r.readBS();
-        r.readB();
+        skipTableEntryFlags(r, f);
         r.readB(); // anonymous
         r.readB(); // has attributes
         r.readB(); // is xref
@@ -1004,9 +1018,7 @@ void DwgObjectWalker::decode(Object& o)
     case 51: { // LAYER
         DwgLayerRecordInfo layer;
         layer.name = o.text(f);
-        r.readB();
-        r.readBS();
-        r.readB();
+        skipTableEntryFlags(r, f);
         if (layer.name.empty() || layer.name.size() > 256)
             break;
         m_lists.layerNamesByHandle[o.handle] = layer.name;
@@ -1065,9 +1077,7 @@ void DwgObjectWalker::decode(Object& o)
     case 53: { // STYLE
         DxfTextStyleRecord s;
         s.name = o.text(f);
-        r.readB();
-        r.readBS();
-        r.readB();
+        skipTableEntryFlags(r, f);
         r.readB(); // vertical
         r.readB(); // shape file
         s.fixedHeight = r.readBD();
