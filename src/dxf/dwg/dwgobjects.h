@@ -47,6 +47,7 @@ struct DwgReadLimits
 {
     const std::atomic<bool>* cancel = nullptr;
     uint64_t workBudgetBytes = 0; // 0: derived from the buffer size
+    uint64_t maxExpandedEntities = 0; // 0: derived from the drawing
     bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 };
 
