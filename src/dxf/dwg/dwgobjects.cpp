@@ -90,6 +90,17 @@ Point3D readBEPoint(BitReader& r)
     return p;
 }
 
+// Centre, radius, thickness and extrusion of a circle or arc; true when they are plausible.
+template <typename Round>
+bool readRound(BitReader& r, Round& e)
+{
+    e.center = read3BD(r);
+    e.radius = r.readBD();
+    e.thickness = r.readBT();
+    e.extrusion = readBEPoint(r);
+    return plausiblePoint(e.center) && std::isfinite(e.radius) && e.radius > 0 && e.radius <= kMaxCoordinate;
+}
+
 double lengthOfPolyline(const LWPolyline& pl)
 {
     const auto& v = pl.vertices;
@@ -590,25 +601,17 @@ void DwgObjectWalker::decode(Object& o)
     case 18: { // CIRCLE
         CircleEntity e;
         static_cast<DwgEntityCommon&>(e) = o.common;
-        e.center = read3BD(r);
-        e.radius = r.readBD();
-        e.thickness = r.readBT();
-        e.extrusion = readBEPoint(r);
-        if (plausiblePoint(e.center) && std::isfinite(e.radius) && e.radius > 0 && e.radius <= kMaxCoordinate)
+        if (readRound(r, e))
             m_lists.circles.push_back(std::move(e));
         break;
     }
     case 17: { // ARC
         ArcEntity e;
         static_cast<DwgEntityCommon&>(e) = o.common;
-        e.center = read3BD(r);
-        e.radius = r.readBD();
-        e.thickness = r.readBT();
-        e.extrusion = readBEPoint(r);
+        const bool round = readRound(r, e);
         e.startAngle = r.readBD();
         e.endAngle = r.readBD();
-        if (plausiblePoint(e.center) && std::isfinite(e.radius) && e.radius > 0 && e.radius <= kMaxCoordinate
-            && std::isfinite(e.startAngle) && std::isfinite(e.endAngle))
+        if (round && std::isfinite(e.startAngle) && std::isfinite(e.endAngle))
             m_lists.arcs.push_back(std::move(e));
         break;
     }

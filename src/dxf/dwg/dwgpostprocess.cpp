@@ -61,6 +61,19 @@ EllipseEntity mapEllipse(const DwgEntityCommon& common, Point3D center, double u
     return e;
 }
 
+// An arc's angles through the linear part of a similarity; a mirroring map swaps them.
+void mapArcAngles(ArcEntity& a, const DwgAffine2D& m)
+{
+    double s = std::atan2(m.m10 * std::cos(a.startAngle) + m.m11 * std::sin(a.startAngle),
+                          m.m00 * std::cos(a.startAngle) + m.m01 * std::sin(a.startAngle));
+    double e = std::atan2(m.m10 * std::cos(a.endAngle) + m.m11 * std::sin(a.endAngle),
+                          m.m00 * std::cos(a.endAngle) + m.m01 * std::sin(a.endAngle));
+    if (m.det() < 0)
+        std::swap(s, e);
+    a.startAngle = s < 0 ? s + kTwoPi : s;
+    a.endAngle = e < 0 ? e + kTwoPi : e;
+}
+
 void transformText(TextEntity& t, const DwgAffine2D& m)
 {
     const double s = std::sin(t.rotation), c = std::cos(t.rotation);
@@ -286,14 +299,7 @@ void dwgApplyOcsToWcs(std::vector<LWPolyline>& polylines, std::vector<CircleEnti
             m.map(a.center.x, a.center.y);
             a.center.z = 0;
             a.extrusion = {0, 0, 1};
-            double s = std::atan2(m.m10 * std::cos(a.startAngle) + m.m11 * std::sin(a.startAngle),
-                                  m.m00 * std::cos(a.startAngle) + m.m01 * std::sin(a.startAngle));
-            double e = std::atan2(m.m10 * std::cos(a.endAngle) + m.m11 * std::sin(a.endAngle),
-                                  m.m00 * std::cos(a.endAngle) + m.m01 * std::sin(a.endAngle));
-            if (m.det() < 0)
-                std::swap(s, e);
-            a.startAngle = s < 0 ? s + kTwoPi : s;
-            a.endAngle = e < 0 ? e + kTwoPi : e;
+            mapArcAngles(a, m);
         } else {
             double end = a.endAngle;
             if (a.startAngle >= end)
@@ -485,14 +491,7 @@ void DwgBlockExpander::expandInsert(const InsertEntity& ref, const DwgAffine2D& 
         if (similar) {
             C.map(e.center.x, e.center.y);
             e.radius *= w;
-            double s = std::atan2(C.m10 * std::cos(e.startAngle) + C.m11 * std::sin(e.startAngle),
-                                  C.m00 * std::cos(e.startAngle) + C.m01 * std::sin(e.startAngle));
-            double t = std::atan2(C.m10 * std::cos(e.endAngle) + C.m11 * std::sin(e.endAngle),
-                                  C.m00 * std::cos(e.endAngle) + C.m01 * std::sin(e.endAngle));
-            if (mirrored)
-                std::swap(s, t);
-            e.startAngle = s < 0 ? s + kTwoPi : s;
-            e.endAngle = t < 0 ? t + kTwoPi : t;
+            mapArcAngles(e, C);
             m_lists.arcs.push_back(std::move(e));
         } else {
             double end = e.endAngle;

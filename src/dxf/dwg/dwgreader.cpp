@@ -56,6 +56,17 @@ DwgEntityCounts countsFromCollected(const DwgCollectedEntities& e)
     return c;
 }
 
+template <typename Parser>
+void runParser(std::vector<uint8_t> bytes, const DwgReadOptions& options, const DwgReadLimits& limits,
+               DwgCollectedEntities& entities, DwgEntityCounts& counts)
+{
+    Parser parser(options, limits);
+    parser.loadBytes(std::move(bytes));
+    std::vector<LWPolyline> polylines = parser.parse();
+    moveLists(parser, std::move(polylines), entities);
+    counts = options.countOnly ? parser.counts : countsFromCollected(entities);
+}
+
 enum class Dispatch { Dxf, R2000, R2004Plus, Unsupported, Unopenable };
 
 Dispatch dispatchOf(const DwgFileType& type)
@@ -88,22 +99,12 @@ bool collectFromBytes(std::vector<uint8_t> bytes, const DwgReadOptions& options,
     type.opened = true;
     versionOfBytes(bytes, type.version);
     switch (dispatchOf(type)) {
-    case Dispatch::R2000: {
-        DwgParserR2000 parser(options, limits);
-        parser.loadBytes(std::move(bytes));
-        std::vector<LWPolyline> polylines = parser.parse();
-        moveLists(parser, std::move(polylines), entities);
-        counts = options.countOnly ? parser.counts : countsFromCollected(entities);
+    case Dispatch::R2000:
+        runParser<DwgParserR2000>(std::move(bytes), options, limits, entities, counts);
         break;
-    }
-    case Dispatch::R2004Plus: {
-        DwgParserR2004Plus parser(options, limits);
-        parser.loadBytes(std::move(bytes));
-        std::vector<LWPolyline> polylines = parser.parse();
-        moveLists(parser, std::move(polylines), entities);
-        counts = options.countOnly ? parser.counts : countsFromCollected(entities);
+    case Dispatch::R2004Plus:
+        runParser<DwgParserR2004Plus>(std::move(bytes), options, limits, entities, counts);
         break;
-    }
     default:
         if (error)
             *error = QStringLiteral("Versión DWG no soportada: %1").arg(QString::fromUtf8(type.version.c_str()));
