@@ -1,3 +1,4 @@
+#include "dxf/dwg/dwgbasegeometryimporter.h"
 #include "dxf/dwg/dwgdxfparser.h"
 #include "dxf/dwg/dwgreader.h"
 
@@ -85,6 +86,41 @@ private slots:
         QCOMPARE(r.openGeometries[0].colorAci, -5); // ByLayer from a frozen layer of colour 5
         QCOMPARE(r.polygonsByLayer.value(QStringLiteral("LOTES")).size(), 1);
         QVERIFY(r.layers.value(QStringLiteral("COTAS")).frozen);
+    }
+
+    void baseGeometryImporterKeepsWhatWasAskedFor_data()
+    {
+        QTest::addColumn<bool>("geometry");
+        QTest::addColumn<bool>("texts");
+        QTest::addColumn<bool>("hatches");
+        QTest::newRow("all") << true << true << true;
+        QTest::newRow("no hatches") << true << true << false;
+        QTest::newRow("hatches only") << false << false << true;
+        QTest::newRow("nothing") << false << false << false;
+    }
+    void baseGeometryImporterKeepsWhatWasAskedFor()
+    {
+        QFETCH(bool, geometry);
+        QFETCH(bool, texts);
+        QFETCH(bool, hatches);
+        const DxfBridge::ReadResult r = DwgBaseGeometryImporter::read(kSamples + QStringLiteral("sample_AC1018.dwg"),
+                                                                      {geometry, texts, hatches});
+        QVERIFY2(r.ok, qPrintable(r.error));
+        int hatchCount = 0, otherCount = 0;
+        for (const DxfBridge::DxfPolygon& p : r.orderedGeometries(true, true))
+            (p.entityType == QLatin1String("HATCH") ? hatchCount : otherCount)++;
+        QCOMPARE(hatchCount > 0, hatches);
+        QCOMPARE(otherCount > 0, geometry);
+        QCOMPARE(!r.texts.isEmpty(), texts);
+        for (auto it = r.polygonsByLayer.cbegin(); it != r.polygonsByLayer.cend(); ++it)
+            QVERIFY(!it.value().isEmpty());
+    }
+
+    void summaryOfAMissingFile()
+    {
+        const DwgBaseGeometryImporter::Summary s = DwgBaseGeometryImporter::scanSummary(QStringLiteral("/no/hay.dwg"));
+        QVERIFY(!s.ok);
+        QCOMPARE(s.error, QStringLiteral("No existe el archivo: /no/hay.dwg"));
     }
 
     void cancelEndsTheRead()
