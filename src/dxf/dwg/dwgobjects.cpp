@@ -1,5 +1,7 @@
 #include "dxf/dwg/dwgobjects.h"
 
+#include "dxf/dwg/dwgsalvage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -647,6 +649,7 @@ void DwgObjectWalker::decode(Object& o)
     case 2: { // ATTRIB
         TextEntity e;
         static_cast<DwgEntityCommon&>(e) = o.common;
+        uint64_t tvStart = 0;
         if (f.r13r14) {
             e.elevation = r.readBD();
             e.insertion = {r.readRD(), r.readRD(), e.elevation};
@@ -657,6 +660,7 @@ void DwgObjectWalker::decode(Object& o)
             e.rotation = r.readBD();
             e.height = r.readBD();
             e.widthFactor = r.readBD();
+            tvStart = r.bitPos;
             e.value = o.text(f);
             e.generationFlags = r.readBS();
             e.horizontalAlignment = r.readBS();
@@ -686,6 +690,7 @@ void DwgObjectWalker::decode(Object& o)
                 e.widthFactor = r.readRD();
                 e.widthFactorSet = true;
             }
+            tvStart = r.bitPos;
             e.value = o.text(f);
             if (!(df & 0x20))
                 e.generationFlags = r.readBS();
@@ -697,8 +702,15 @@ void DwgObjectWalker::decode(Object& o)
         e.hasAlignment = true;
         e.dataEndBit = r.bitPos;
         e.styleHandle = o.nextHandle();
+        if (!isReasonableTextString(e.value)) {
+            // A damaged string: the best readable run from where the text field starts (the
+            // whole object when the text lives in the string stream).
+            const uint64_t from = f.r2007 ? 0 : std::min<uint64_t>(tvStart / 8, r.size);
+            e.value = findBestTextCandidateInBuffer(r.data + from, static_cast<size_t>(r.size - from), false);
+            e.dataEndBit = 0;
+        }
         const bool ok = plausiblePoint(e.insertion) && std::isfinite(e.height) && e.height > 0 && e.height <= 1e6
-            && std::isfinite(e.rotation) && !e.value.empty();
+            && std::isfinite(e.rotation) && isReasonableTextString(e.value);
         if (!ok)
             break;
         if (type == 1) {
@@ -709,7 +721,7 @@ void DwgObjectWalker::decode(Object& o)
             o.text(f); // tag
             r.readBS();
             const uint8_t attFlags = r.readRC();
-            if ((attFlags & 1) || e.ownerHandle == 0)
+            if ((attFlags & 1) || e.ownerHandle == 0 || e.dataEndBit == 0)
                 break;
             m_lists.blockData.attributes.push_back(std::move(e));
         }
@@ -731,6 +743,10 @@ void DwgObjectWalker::decode(Object& o)
         e.actualHeight = r.readBD();
         e.actualWidth = r.readBD();
         e.contents = o.text(f);
+        if (!isReasonableTextString(e.contents)) {
+            e.contents = findBestTextCandidateInBuffer(r.data, static_cast<size_t>(r.size), true);
+            r.bitPos = r.bitSize(); // nothing after a salvaged text is trusted
+        }
         if (!f.r13r14) {
             e.lineSpacingStyle = r.readBS();
             e.lineSpacingFactor = r.readBD();
@@ -756,7 +772,7 @@ void DwgObjectWalker::decode(Object& o)
         if (!std::isfinite(e.lineSpacingFactor) || e.lineSpacingFactor <= 0 || e.lineSpacingFactor > 100)
             e.lineSpacingFactor = 1.0;
         const bool ok = plausiblePoint(e.insertion) && std::isfinite(e.height) && e.height > 0 && e.height <= 1e6
-            && e.attachment >= 1 && e.attachment <= 9 && !e.contents.empty();
+            && e.attachment >= 1 && e.attachment <= 9 && isReasonableTextString(e.contents);
         if (ok)
             m_lists.mtexts.push_back(std::move(e));
         break;
@@ -1022,7 +1038,14 @@ void DwgObjectWalker::decode(Object& o)
         DwgLayerRecordInfo layer;
         layer.name = o.text(f);
         skipTableEntryFlags(r, f);
-        if (layer.name.empty() || layer.name.size() > 256)
+        if (layer.name.empty()) {
+            // Only the name is salvaged: the record's fields are not trusted then.
+            const std::string name = findBestTableNameCandidateInBuffer(r.data, static_cast<size_t>(r.size));
+            if (!name.empty())
+                m_lists.layerNamesByHandle[o.handle] = name;
+            break;
+        }
+        if (layer.name.size() > 256)
             break;
         m_lists.layerNamesByHandle[o.handle] = layer.name;
         if (f.r13r14) {
@@ -1072,7 +1095,9 @@ void DwgObjectWalker::decode(Object& o)
         break;
     }
     case 57: { // LTYPE
-        const std::string name = o.text(f);
+        std::string name = o.text(f);
+        if (name.empty())
+            name = findBestTableNameCandidateInBuffer(r.data, static_cast<size_t>(r.size));
         if (!name.empty() && name.size() <= 256)
             m_lists.linetypeNamesByHandle[o.handle] = name;
         break;
