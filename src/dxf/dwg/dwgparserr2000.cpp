@@ -2,6 +2,7 @@
 
 #include "dxf/dwg/dwgfile.h"
 #include "dxf/dwg/dwgpostprocess.h"
+#include "dxf/dwg/dwgsalvage.h"
 
 #include <cstring>
 
@@ -92,6 +93,11 @@ std::vector<LWPolyline> DwgParserR2000::walkObjects()
     flags.r2004 = flags.r2007 = flags.r2010 = flags.r2013 = flags.r2018 = false;
     DwgObjectWalker walker(*this, result, options, flags, limits);
     walker.walk(data.data(), data.size(), objectMap);
+    if (!options.countOnly && result.empty() && !limits.cancelled()) {
+        LWPolyline found;
+        if (extract2DDPolylineFromByteAlignedBuffer(data.data(), data.size(), found))
+            result.push_back(std::move(found));
+    }
     return result;
 }
 

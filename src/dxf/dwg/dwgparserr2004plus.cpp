@@ -3,6 +3,7 @@
 #include "dxf/dwg/dwgdecompress.h"
 #include "dxf/dwg/dwgfile.h"
 #include "dxf/dwg/dwgpostprocess.h"
+#include "dxf/dwg/dwgsalvage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -325,8 +326,15 @@ void DwgParserR2004Plus::readR2004(std::vector<LWPolyline>& result)
     if (handlesSection)
         readR2004DataSection(*handlesSection, pageMap, handles);
     std::vector<uint8_t> objects;
-    if (objectsSection && readR2004DataSection(*objectsSection, pageMap, objects))
+    if (objectsSection && readR2004DataSection(*objectsSection, pageMap, objects)) {
         walkSections(objects, handles, result);
+        if (!options.countOnly && result.empty() && !limits.cancelled()) {
+            LWPolyline found;
+            if (extract2DDPolylineFromByteAlignedBuffer(objects.data(), objects.size(), found)
+                && isReasonablePolylineGeometry(found))
+                result.push_back(std::move(found));
+        }
+    }
 }
 
 bool DwgParserR2004Plus::parseR2007SysPage(uint64_t compressedSize, uint64_t uncompressedSize, uint64_t correction,

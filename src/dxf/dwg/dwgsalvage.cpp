@@ -2,6 +2,8 @@
 
 #include "dxf/dwg/dwgbitreader.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -209,6 +211,63 @@ bool tryExtractLineAtBitOffset(const uint8_t* data, size_t size, uint64_t bitOff
         return false;
     out = l;
     return true;
+}
+
+bool extract2DDPolylineFromByteAlignedBuffer(const uint8_t* data, size_t size, LWPolyline& out, size_t* offsetFound)
+{
+    if (!data || size < 40)
+        return false;
+    auto usable = [](double v) { return std::isfinite(v) && std::fabs(v) >= 1.0 && std::fabs(v) <= 1e8; };
+    auto round6 = [](double v) { return std::round(v * 1e6) / 1e6; };
+    for (size_t i = 0; i + 40 <= size; ++i) {
+        BitReader r(data, size, static_cast<uint64_t>(i) * 8);
+        std::array<double, 8> v{};
+        bool ok = true;
+        v[0] = r.readRD();
+        ok = usable(v[0]);
+        if (ok) {
+            v[1] = r.readRD();
+            ok = usable(v[1]);
+        }
+        for (int k = 2; ok && k < 8; ++k) {
+            v[static_cast<size_t>(k)] = r.readDD(v[static_cast<size_t>(k - 2)]);
+            ok = usable(v[static_cast<size_t>(k)]);
+        }
+        if (!ok)
+            continue;
+        std::array<double, 4> xs{}, ys{};
+        for (size_t k = 0; k < 4; ++k) {
+            xs[k] = round6(v[2 * k]);
+            ys[k] = round6(v[2 * k + 1]);
+        }
+        std::array<double, 4> sx = xs, sy = ys;
+        std::sort(sx.begin(), sx.end());
+        std::sort(sy.begin(), sy.end());
+        const double x0 = sx[0], x1 = sx[3], y0 = sy[0], y1 = sy[3];
+        if (x1 - x0 < 1.0 || y1 - y0 < 1.0)
+            continue;
+        // Exactly two distinct values on each axis, and the four points are the four corners.
+        if (sx[1] != x0 || sx[2] != x1 || sy[1] != y0 || sy[2] != y1)
+            continue;
+        std::array<std::pair<double, double>, 4> pts, corners = {{{x0, y0}, {x0, y1}, {x1, y0}, {x1, y1}}};
+        for (size_t k = 0; k < 4; ++k)
+            pts[k] = {xs[k], ys[k]};
+        std::sort(pts.begin(), pts.end());
+        if (pts != corners)
+            continue;
+        out = LWPolyline();
+        out.closed = true;
+        for (size_t k = 0; k < 4; ++k) {
+            Vertex2D p;
+            p.x = v[2 * k];
+            p.y = v[2 * k + 1];
+            out.vertices.push_back(p);
+        }
+        if (offsetFound)
+            *offsetFound = i;
+        return true;
+    }
+    return false;
 }
 
 } // namespace Corva

@@ -25,4 +25,10 @@ std::string findBestTableNameCandidateInBuffer(const uint8_t* data, size_t size)
 // to the start (ddEnd) or three BD; true when plausible.
 bool tryExtractLineAtBitOffset(const uint8_t* data, size_t size, uint64_t bitOffset, bool ddEnd, LineEntity& out);
 
+// The first axis-aligned rectangle coded as RD x0, RD y0 and three DD corners, read from bit 0 of
+// some byte of `data` (coordinates of magnitude 1 to 1e8, sides at least 1): a last resort for a
+// drawing in which no polyline decoded. One pass over the byte offsets, eight reads each.
+bool extract2DDPolylineFromByteAlignedBuffer(const uint8_t* data, size_t size, LWPolyline& out,
+                                             size_t* offsetFound = nullptr);
+
 } // namespace Corva

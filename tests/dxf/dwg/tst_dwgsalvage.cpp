@@ -102,6 +102,44 @@ private slots:
                  QByteArray("Cotas"));
     }
 
+    void rectangleFallback_data()
+    {
+        QTest::addColumn<double>("lastX");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("rectangle") << 100.0 << 1.0 << true;
+        QTest::newRow("moved corner") << 100.5 << 1.0 << false;
+        QTest::newRow("below one") << 100.0 << 0.001 << false;
+    }
+    void rectangleFallback()
+    {
+        QFETCH(double, lastX);
+        QFETCH(double, scale);
+        QFETCH(bool, found);
+        DwgTest::BitWriter w;
+        for (int i = 0; i < 7; ++i)
+            w.RC(0xFF); // noise before the rectangle
+        w.RD(100 * scale);
+        w.RD(200 * scale);
+        w.DDfull(300 * scale);
+        w.DDfull(200 * scale);
+        w.DDfull(300 * scale);
+        w.DDfull(400 * scale);
+        w.DDfull(lastX * scale);
+        w.DDfull(400 * scale);
+        for (int i = 0; i < 8; ++i)
+            w.RC(0);
+        LWPolyline out;
+        size_t at = 0;
+        QCOMPARE(extract2DDPolylineFromByteAlignedBuffer(w.bytes.data(), w.bytes.size(), out, &at), found);
+        if (found) {
+            QCOMPARE(at, size_t(7));
+            QCOMPARE(out.vertices.size(), size_t(4));
+            QVERIFY(out.closed);
+            QCOMPARE(out.vertices[2].y, 400.0);
+        }
+    }
+
     void lineTrial()
     {
         DwgTest::BitWriter w;
