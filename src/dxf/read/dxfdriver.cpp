@@ -128,8 +128,10 @@ struct RangeScanner
     }
 };
 
-void parseEntitiesWith(const Pairs& pairs, int& index, EntityContext& context,
-                       ReadResult& result, const ReadOptions& options)
+} // namespace
+
+void parseEntities(const Pairs& pairs, int& index, EntityContext& context, ReadResult& result,
+                   const ReadOptions& options)
 {
     RangeScanner scan{pairs};
     const int n = int(pairs.size());
@@ -166,12 +168,11 @@ void parseEntitiesWith(const Pairs& pairs, int& index, EntityContext& context,
     }
 }
 
-} // namespace
-
 const QHash<QString, EntityContext::DimStyle>& EntityContext::dimStyles()
 {
     if (m_dimStyles)
         return *m_dimStyles;
+    ++m_dimStyleScans;
     QHash<QString, DimStyle> map;
     const int n = int(pairs.size());
     for (int i = 0; i < n; ++i) {
@@ -381,7 +382,7 @@ void parseEntities(const Pairs& pairs, int& index, const StyleMap& styles, ReadR
                    const ReadOptions& options)
 {
     EntityContext context(pairs, styles);
-    parseEntitiesWith(pairs, index, context, result, options);
+    parseEntities(pairs, index, context, result, options);
 }
 
 ReadResult readDxfFromPairs(const Pairs& pairs, const ReadOptions& options)
@@ -429,7 +430,7 @@ ReadResult readDxfFromPairs(const Pairs& pairs, const ReadOptions& options)
                 ++i;
             }
         } else if (section == QLatin1String("ENTITIES")) {
-            parseEntitiesWith(pairs, i, context, result, options);
+            parseEntities(pairs, i, context, result, options);
         } else if (section == QLatin1String("BLOCKS") && !flattened.isEmpty()) {
             while (i < n) {
                 checkReadCancellation();
@@ -455,8 +456,7 @@ ReadResult readDxfFromPairs(const Pairs& pairs, const ReadOptions& options)
                 Pairs body = pairs.mid(i, endBlk - i);
                 body.append(GroupPair{0, QStringLiteral("ENDSEC")});
                 int bi = 0;
-                EntityContext bodyContext(pairs, styles);
-                parseEntitiesWith(body, bi, bodyContext, result, options);
+                parseEntities(body, bi, context, result, options);
                 i = endBlk;
             }
         } else {

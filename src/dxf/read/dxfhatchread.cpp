@@ -30,7 +30,7 @@ struct HatchCursor
         bool ok = false;
         const double v = dxfDouble(pairs.at(cursor).value, &ok);
         ++cursor;
-        if (!ok || !std::isfinite(v)) {
+        if (!ok || !NativeDxfReader::dxfSane(v)) {
             valid = false;
             return 0.0;
         }

@@ -25,8 +25,11 @@ QPointF readPoint(const QList<GroupPair>& pairs, int i, int end, bool* bad)
     for (int k = i + 1; k < end && k <= i + 3; ++k) {
         if (pairs.at(k).code == 0)
             break;
-        if (pairs.at(k).code == code + 10)
+        if (pairs.at(k).code == code + 10) {
             y = dxfDouble(pairs.at(k).value);
+            if (!NativeDxfReader::dxfSane(y))
+                *bad = true;
+        }
     }
     if (!NativeDxfReader::dxfSane(x) || !NativeDxfReader::dxfSane(y))
         *bad = true;

@@ -107,9 +107,12 @@ struct EntityContext
     const StyleMap& styles;
     // Name to arrow size and scale of the first DIMSTYLE record of that name.
     const QHash<QString, DimStyle>& dimStyles();
+    // How often the pairs were scanned for dimension styles (at most once per read).
+    int dimStyleScans() const { return m_dimStyleScans; }
 
 private:
     std::optional<QHash<QString, DimStyle>> m_dimStyles;
+    int m_dimStyleScans = 0;
 };
 
 // --- Reading ---
@@ -118,6 +121,9 @@ ReadResult readDxf(const QString& path, const ReadOptions& options);
 ReadResult readDxf(const Document& document, const ReadOptions& options);
 ReadResult readDxfFromPairs(const Pairs& pairs, const ReadOptions& options);
 void parseEntities(const Pairs& pairs, int& index, const StyleMap& styles, ReadResult& result,
+                   const ReadOptions& options);
+// The same with the caller's per-read context (text and dimension styles).
+void parseEntities(const Pairs& pairs, int& index, EntityContext& context, ReadResult& result,
                    const ReadOptions& options);
 
 // --- Tables ---
