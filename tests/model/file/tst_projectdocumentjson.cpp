@@ -63,8 +63,8 @@ private slots:
     void malformedDocumentsNeverCrash();
     void viewerSections();
     void externalLayers();
-    void coloursWrittenAsSixHexDigits_data();
-    void coloursWrittenAsSixHexDigits();
+    void coloursWrittenAsHex_data();
+    void coloursWrittenAsHex();
     void externalPath_data();
     void externalPath();
     void migrationTable();
@@ -511,23 +511,33 @@ void TestProjectDocumentJson::viewerSections()
     QVERIFY(back.exponer_todo);
 }
 
-void TestProjectDocumentJson::coloursWrittenAsSixHexDigits_data()
+void TestProjectDocumentJson::coloursWrittenAsHex_data()
 {
+    // Tints keep a translucent alpha ("#aarrggbb"); the highlight is always six digits.
     QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("tint");
     QTest::addColumn<QString>("written");
     QTest::newRow("lower_case") << "#102030"
+                                << "#102030"
                                 << "#102030";
     QTest::newRow("upper_case") << "#A0B0C0"
+                                << "#a0b0c0"
                                 << "#a0b0c0";
     QTest::newRow("with_alpha") << "#80ff0000"
+                                << "#80ff0000"
                                 << "#ff0000";
+    QTest::newRow("opaque_alpha") << "#FFff0000"
+                                  << "#ff0000"
+                                  << "#ff0000";
     QTest::newRow("svg_name") << "red"
+                              << "#ff0000"
                               << "#ff0000";
 }
 
-void TestProjectDocumentJson::coloursWrittenAsSixHexDigits()
+void TestProjectDocumentJson::coloursWrittenAsHex()
 {
     QFETCH(QString, stored);
+    QFETCH(QString, tint);
     QFETCH(QString, written);
     QTemporaryDir dir;
     Project p;
@@ -537,9 +547,9 @@ void TestProjectDocumentJson::coloursWrittenAsSixHexDigits()
                                 .toUtf8();
     QVERIFY(loadText(p, json, dir));
     const QJsonObject root = p.serializeToJsonObject(dir.filePath(QStringLiteral("b.cvx")));
-    QCOMPARE(root.value(u"basemap_settings").toObject().value(u"tint_color").toString(), written);
+    QCOMPARE(root.value(u"basemap_settings").toObject().value(u"tint_color").toString(), tint);
     const QJsonObject layer = root.value(u"external_map_layers").toArray().at(0).toObject();
-    QCOMPARE(layer.value(u"tint_color").toString(), written);
+    QCOMPARE(layer.value(u"tint_color").toString(), tint);
     QCOMPARE(layer.value(u"highlight_color").toString(), written);
 }
 

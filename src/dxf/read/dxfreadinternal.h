@@ -1,0 +1,65 @@
+#pragma once
+
+#include "dxf/read/dxfnumbers.h"
+#include "dxf/read/nativedxfreader.h"
+
+#include "core/fastrandomuuid.h"
+
+// Small helpers shared by the reader's source files.
+namespace Corva::NativeDxfReader::detail {
+
+inline bool isKeyword(const QString& value, QLatin1String keyword)
+{
+    return value.size() == keyword.size()
+        && value.compare(keyword, Qt::CaseInsensitive) == 0;
+}
+
+inline bool isCode0(const Pairs& pairs, qsizetype i, QLatin1String keyword)
+{
+    const GroupPair& p = pairs.at(i);
+    return p.code == 0 && isKeyword(p.value, keyword);
+}
+
+// Index of the next code-0 pair at or after `i`, or the pair count.
+inline int nextCode0(const Pairs& pairs, int i)
+{
+    const int n = int(pairs.size());
+    if (i < 0)
+        i = 0;
+    while (i < n && pairs.at(i).code != 0)
+        ++i;
+    return i;
+}
+
+inline Vertex makeVertex(double x, double y, double z, const QString& id, double bulge = 0.0)
+{
+    Vertex v;
+    v.pos = Vec3{x, y, z};
+    v.id = id;
+    v.bulge = bulge;
+    return v;
+}
+
+inline QString pointLabel(qsizetype i)
+{
+    return QLatin1Char('P') + QString::number(i + 1);
+}
+
+// Appends a geometry: closed ones under their layer, the others to the open list.
+inline void storeGeometry(ReadResult& result, DxfBridge::DxfPolygon&& g, bool toClosed)
+{
+    g.order = result.nextOrder++;
+    if (toClosed) {
+        const QString layer = g.layer;
+        result.polygonsByLayer[layer].append(std::move(g));
+    } else {
+        result.openGeometries.append(std::move(g));
+    }
+}
+
+inline QString upperName(const QString& value)
+{
+    return ownedDxfString(value).toUpper();
+}
+
+} // namespace Corva::NativeDxfReader::detail
