@@ -1,6 +1,7 @@
 #include "dxf/dwg/dwgconvert.h"
 
-#include "dxf/dwg/dwgmtext.h"
+#include "dxf/read/cadtextservices.h"
+#include "dxf/read/nativedxfreader.h"
 
 #include <QHash>
 
@@ -121,21 +122,28 @@ DxfBridge::DxfPolygon lineToOpenPolyline(const LineEntity& r)
 }
 
 void appendDwgTextsToReadResult(DxfBridge::ReadResult& result, const std::vector<TextEntity>& texts,
-                                const std::vector<MTextEntity>& mtexts,
-                                const std::vector<DxfTextStyleRecord>& styles)
+                                const std::vector<MTextEntity>& mtexts, const NativeDxfReader::StyleMap& styles)
 {
-    std::map<std::string, const DxfTextStyleRecord*> styleByName;
-    for (const DxfTextStyleRecord& s : styles)
-        if (!s.name.empty())
-            styleByName[s.name] = &s;
-    auto applyStyle = [&styleByName](DxfBridge::DxfText& t, const std::string& name) {
-        auto it = styleByName.find(name);
-        if (it == styleByName.end())
-            return;
-        t.fontFile = fromDwgBytes(it->second->fontFile);
-        t.bigFontFile = fromDwgBytes(it->second->bigFontFile);
-        t.bold = (it->second->fontFlags >> 25) & 1;
-        t.italic = (it->second->fontFlags >> 24) & 1;
+    // The text's style gives its font files, face and weight; without a style the font family
+    // comes from the style name itself.
+    auto applyStyle = [&styles](DxfBridge::DxfText& t) {
+        auto it = styles.constFind(t.styleName);
+        if (it == styles.cend()) {
+            for (auto s = styles.cbegin(); s != styles.cend(); ++s)
+                if (s.key().compare(t.styleName, Qt::CaseInsensitive) == 0) {
+                    it = s;
+                    break;
+                }
+        }
+        if (it != styles.cend()) {
+            t.fontFile = it->fontFile;
+            t.bigFontFile = it->bigfontFile;
+            t.fontFamily = it->fontFamily;
+            t.bold = it->bold;
+            t.italic = it->italic;
+        }
+        if (t.fontFamily.isEmpty())
+            t.fontFamily = NativeDxfReader::fontNameFromStyle(t.styleName, styles);
     };
     for (const TextEntity& r : texts) {
         if (r.value.empty())
@@ -155,11 +163,11 @@ void appendDwgTextsToReadResult(DxfBridge::ReadResult& result, const std::vector
         t.obliqueAngle = r.oblique * kRadToDeg;
         t.generationFlags = r.generationFlags;
         t.styleName = internedDwgName(r.styleName);
-        applyStyle(t, r.styleName);
+        applyStyle(t);
         result.texts.append(t);
     }
     for (const MTextEntity& r : mtexts) {
-        const QString plain = dwgMTextPlainText(fromDwgBytes(r.contents));
+        const QString plain = NativeDxfReader::TextServices::plainTextFromCadCodes(fromDwgBytes(r.contents), true);
         if (plain.trimmed().isEmpty())
             continue;
         DxfBridge::DxfText t;
@@ -181,9 +189,56 @@ void appendDwgTextsToReadResult(DxfBridge::ReadResult& result, const std::vector
         t.backgroundColorAci = r.backgroundColorIndex;
         t.backgroundTrueColor = r.backgroundTrueColor;
         t.direction = Vec3{r.xAxisDirection.x, r.xAxisDirection.y, r.xAxisDirection.z};
-        applyStyle(t, r.styleName);
+        applyStyle(t);
         result.texts.append(t);
     }
+}
+
+NativeDxfReader::StyleMap dwgTextStyleTable(const std::vector<DxfTextStyleRecord>& records)
+{
+    NativeDxfReader::StyleMap styles;
+    for (const DxfTextStyleRecord& r : records) {
+        if (r.name.empty())
+            continue;
+        NativeDxfReader::DxfStyle s;
+        s.name = fromDwgBytes(r.name);
+        s.fontFile = fromDwgBytes(r.fontFile);
+        s.bigfontFile = fromDwgBytes(r.bigFontFile);
+        s.height = r.fixedHeight;
+        s.widthFactor = r.widthFactor;
+        s.oblique = r.oblique;
+        s.bold = (r.fontFlags >> 25) & 1;
+        s.italic = (r.fontFlags >> 24) & 1;
+        s.fontFlags = static_cast<int>(r.fontFlags);
+        styles.insert(s.name, s);
+    }
+    for (NativeDxfReader::DxfStyle& s : styles) {
+        s.fontFile = NativeDxfReader::styleFontFileWithShxDefault(s.fontFile, s.fontFlags != 0);
+        s.bigfontFile = NativeDxfReader::styleFontFileWithShxDefault(s.bigfontFile, false);
+    }
+    for (auto it = styles.begin(); it != styles.end(); ++it) {
+        NativeDxfReader::DxfStyle& s = it.value();
+        s.fontFamily = NativeDxfReader::fontNameFromStyle(s.name, styles);
+        if (s.bold || s.italic)
+            continue;
+        const QString name = s.name.toLower();
+        const QString file = s.fontFile.toLower();
+        if (name.contains(QLatin1String("bold")) || name.contains(QLatin1String("negrita")))
+            s.bold = true;
+        if (name.contains(QLatin1String("italic")) || name.contains(QLatin1String("cursiva"))
+            || name.contains(QLatin1String("oblique")))
+            s.italic = true;
+        if (file.contains(QLatin1String("bd.")) || file.contains(QLatin1String("bold")))
+            s.bold = true;
+        if (file.endsWith(QLatin1String("i.ttf")) || file.endsWith(QLatin1String("i.otf"))
+            || file.contains(QLatin1String("italic")))
+            s.italic = true;
+        if (file.contains(QLatin1String("bi.")) || file.contains(QLatin1String("bolditalic"))) {
+            s.bold = true;
+            s.italic = true;
+        }
+    }
+    return styles;
 }
 
 DxfBridge::ReadResult convertCollectedToBaseGeometry(const DwgCollectedEntities& en,
@@ -332,7 +387,7 @@ DxfBridge::ReadResult convertCollectedToBaseGeometry(const DwgCollectedEntities&
     for (DxfBridge::DxfPolygon& p : result.openGeometries)
         byLayer(p);
     if (options.includeTexts) {
-        appendDwgTextsToReadResult(result, en.texts, en.mtexts, en.textStyles);
+        appendDwgTextsToReadResult(result, en.texts, en.mtexts, dwgTextStyleTable(en.textStyles));
         std::stable_sort(result.texts.begin(), result.texts.end(),
                          [](const DxfBridge::DxfText& a, const DxfBridge::DxfText& b) {
                              return a.handle.toULongLong(nullptr, 16) < b.handle.toULongLong(nullptr, 16);

@@ -2,6 +2,7 @@
 
 #include "dxf/dwg/dwgrecords.h"
 #include "dxf/dxfbridge.h"
+#include "dxf/read/nativedxfreader.h"
 
 #include <QString>
 
@@ -19,8 +20,10 @@ void appendDwgLayerRecordsToLayerTable(DxfBridge::ReadResult& result,
 DxfBridge::DxfPolygon lwpolyToPolygon(const LWPolyline& record);
 DxfBridge::DxfPolygon lineToOpenPolyline(const LineEntity& record);
 void appendDwgTextsToReadResult(DxfBridge::ReadResult& result, const std::vector<TextEntity>& texts,
-                                const std::vector<MTextEntity>& mtexts,
-                                const std::vector<DxfTextStyleRecord>& styles);
+                                const std::vector<MTextEntity>& mtexts, const NativeDxfReader::StyleMap& styles);
+// The DWG text styles as the DXF reader's style table: font files with the SHX default, font
+// family, and bold and italic from the font flags or guessed from the names.
+NativeDxfReader::StyleMap dwgTextStyleTable(const std::vector<DxfTextStyleRecord>& records);
 
 struct DwgBaseGeometrySwitches
 {

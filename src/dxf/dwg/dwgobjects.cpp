@@ -337,9 +337,13 @@ void DwgObjectWalker::walk(const uint8_t* buffer, size_t size, const std::vector
     seenOffsets.reserve(std::min<size_t>(map.size(), size));
     size_t counter = 0;
     for (const DwgObjectMapEntry& e : map) {
-        if ((++counter & 0xFF) == 0 && m_limits.cancelled()) {
-            m_cancelled = true;
-            return;
+        if ((++counter & 0xFF) == 0) {
+            if (m_limits.cancelled()) {
+                m_cancelled = true;
+                return;
+            }
+            if (m_limits.progress)
+                m_limits.progress->store(static_cast<int>(counter * 100 / map.size()), std::memory_order_relaxed);
         }
         if (e.offset >= size)
             continue;

@@ -46,6 +46,7 @@ struct DwgObjectMapEntry
 struct DwgReadLimits
 {
     const std::atomic<bool>* cancel = nullptr;
+    std::atomic<int>* progress = nullptr; // 0..100 while the objects are walked
     uint64_t workBudgetBytes = 0; // 0: derived from the buffer size
     uint64_t maxExpandedEntities = 0; // 0: derived from the drawing
     bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }

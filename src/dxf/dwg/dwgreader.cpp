@@ -5,6 +5,7 @@
 #include "dxf/dwg/dwgfile.h"
 #include "dxf/dwg/dwgparserr2000.h"
 #include "dxf/dwg/dwgparserr2004plus.h"
+#include "dxf/read/dxfdocument.h"
 
 #include <QFile>
 
@@ -20,6 +21,20 @@ DwgReadOptions optionsOf(bool preload, bool countOnly)
     o.lotPreloadPass = preload;
     o.countOnly = countOnly;
     return o;
+}
+
+// The caller's cancel flag, else that of the thread's active DXF read control (the import
+// paths install one for every CAD read), whose progress the walk then reports.
+DwgReadLimits limitsFor(const std::atomic<bool>* cancel)
+{
+    DwgReadLimits limits;
+    limits.cancel = cancel;
+    if (NativeDxfReader::ReadControl* control = NativeDxfReader::activeReadControl()) {
+        if (!limits.cancel)
+            limits.cancel = &control->cancelled;
+        limits.progress = &control->progress;
+    }
+    return limits;
 }
 
 QString cancelledMessage()
@@ -224,7 +239,7 @@ DxfBridge::ReadResult readDwgInternal(const QString& path, const DwgReadOptions&
         if (dx * dx + dy * dy + dz * dz != 0)
             result.openGeometries.append(lineToOpenPolyline(l));
     }
-    appendDwgTextsToReadResult(result, entities.texts, entities.mtexts, {});
+    appendDwgTextsToReadResult(result, entities.texts, entities.mtexts, NativeDxfReader::StyleMap());
     result.ok = true;
     result.sanitize();
     return result;
@@ -232,15 +247,13 @@ DxfBridge::ReadResult readDwgInternal(const QString& path, const DwgReadOptions&
 
 DxfBridge::ReadResult DwgReader::readDwg(const QString& path, const std::atomic<bool>* cancel)
 {
-    DwgReadLimits limits;
-    limits.cancel = cancel;
+    const DwgReadLimits limits = limitsFor(cancel);
     return readDwgInternal(path, optionsOf(false, false), limits);
 }
 
 DxfBridge::ReadResult DwgReader::readDwgForLotPreload(const QString& path, const std::atomic<bool>* cancel)
 {
-    DwgReadLimits limits;
-    limits.cancel = cancel;
+    const DwgReadLimits limits = limitsFor(cancel);
     DxfBridge::ReadResult first = readDwgInternal(path, optionsOf(true, false), limits);
     if (first.ok) {
         qsizetype closed = 0;
@@ -256,8 +269,7 @@ DxfBridge::ReadResult DwgReader::readDwgForLotPreload(const QString& path, const
 
 DwgReader::BaseGeometrySummary DwgReader::scanForBaseGeometry(const QString& path, const std::atomic<bool>* cancel)
 {
-    DwgReadLimits limits;
-    limits.cancel = cancel;
+    const DwgReadLimits limits = limitsFor(cancel);
     BaseGeometrySummary summary;
     DwgCollectedEntities entities;
     DwgEntityCounts counts;
@@ -284,8 +296,7 @@ DwgReader::BaseGeometrySummary DwgReader::scanForBaseGeometry(const QString& pat
 DxfBridge::ReadResult DwgReader::readDwgForBaseGeometry(const QString& path, const BaseGeometryReadOptions& options,
                                                         const std::atomic<bool>* cancel)
 {
-    DwgReadLimits limits;
-    limits.cancel = cancel;
+    const DwgReadLimits limits = limitsFor(cancel);
     DwgReadOptions o;
     o.lotPreloadPass = false;
     o.countOnly = false;

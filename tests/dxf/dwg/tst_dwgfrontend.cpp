@@ -1,6 +1,7 @@
 #include "dxf/dwg/dwgbasegeometryimporter.h"
 #include "dxf/dwg/dwgdxfparser.h"
 #include "dxf/dwg/dwgreader.h"
+#include "dxf/read/dxfdocument.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -129,6 +130,20 @@ private slots:
         const DxfBridge::ReadResult r = DwgReader::readDwg(kSamples + QStringLiteral("sample_AC1018.dwg"), &cancel);
         QVERIFY(!r.ok);
         QCOMPARE(r.error, QStringLiteral("Lectura cancelada."));
+    }
+
+    void threadReadControlCancelsAndReportsProgress()
+    {
+        NativeDxfReader::ReadControl control;
+        {
+            NativeDxfReader::ReadScope scope(&control);
+            const DxfBridge::ReadResult r = DwgReader::readDwg(kSamples + QStringLiteral("sample_AC1015.dwg"));
+            QVERIFY(r.ok);
+            QVERIFY(control.progress.load() > 0);
+            control.cancelled = true;
+            const DxfBridge::ReadResult c = DwgReader::readDwg(kSamples + QStringLiteral("sample_AC1015.dwg"));
+            QVERIFY(!c.ok);
+        }
     }
 
     void truncatedCopiesReadWithoutFailing_data()
