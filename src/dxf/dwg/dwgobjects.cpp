@@ -386,9 +386,10 @@ bool DwgObjectWalker::decodeObjectAt(const uint8_t* buffer, size_t size, uint64_
                                    m_hatchClasses.empty() ? -1 : m_hatchClasses.front());
         return true;
     }
+    // R13 and R14 objects carry their bit size after the extended data instead (read there).
     if (m_flags.r2010) {
         o.handleStart = handleBits <= objectSize * 8 ? objectSize * 8 - handleBits : objectSize * 8;
-    } else {
+    } else if (!m_flags.r13r14) {
         o.handleStart = std::min<uint64_t>(r.readRL(), objectSize * 8);
     }
     const BitReader::Handle own = r.readHandle();

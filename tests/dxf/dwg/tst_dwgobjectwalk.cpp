@@ -134,6 +134,57 @@ private slots:
         QVERIFY(!l.paperSpace && !l.blockOwned);
     }
 
+    void decodesAnR14LineObject()
+    {
+        // R13/R14 layout: the bit size follows the graphics flag, a by-layer-linetype bit, no
+        // linetype, plot-style or lineweight fields, and the points as 3BD.
+        auto build = [](uint32_t objBits, uint64_t* dataBits) {
+            BitWriter w;
+            w.BS(19);
+            w.H(0, 0x77);
+            w.BS(0);
+            w.B(0);
+            w.RL(objBits);
+            w.BB(2);
+            w.BL(0);
+            w.B(1); // linetype by layer
+            w.B(1); // no links
+            w.BS(3);
+            w.BD(1.0);
+            w.BS(0);
+            w.BD(5);
+            w.BD(6);
+            w.BD(0);
+            w.BD(15);
+            w.BD(26);
+            w.BD(0);
+            w.BD(0);   // thickness, long form
+            w.BD(0);
+            w.BD(0);
+            w.BD(1.0); // extrusion, long form
+            *dataBits = w.bitPos;
+            w.H(3, 0);
+            w.H(5, 0x12); // layer
+            w.alignToByte();
+            return w.bytes;
+        };
+        uint64_t bits = 0;
+        build(0, &bits);
+        const std::vector<uint8_t> body = build(static_cast<uint32_t>(bits), &bits);
+        std::vector<uint8_t> object = DwgTest::msBytes(static_cast<uint32_t>(body.size()));
+        object.insert(object.end(), body.begin(), body.end());
+        DwgDrawingLists lists;
+        std::vector<LWPolyline> result;
+        DwgLegacyFlagScope legacy(true);
+        DwgObjectWalker walker(lists, result, DwgReadOptions{}, DwgVersionFlags::fromVersion("AC1014"),
+                               DwgReadLimits{});
+        QVERIFY(walker.decodeObjectAt(object.data(), object.size(), 0, 0x77));
+        QCOMPARE(lists.lines.size(), size_t(1));
+        QCOMPARE(lists.lines[0].end.y, 26.0);
+        QCOMPARE(lists.lines[0].colorIndex, 3);
+        QCOMPARE(qulonglong(lists.lines[0].layerHandle), 0x12ULL);
+    }
+
     void repeatedMapOffsetsAreDecodedOnce()
     {
         Buffer b;
