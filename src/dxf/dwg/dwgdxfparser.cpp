@@ -442,11 +442,14 @@ bool parseCode(const std::string& s, int& code)
 }
 
 template <typename NextLine>
-DxfParseResult run(NextLine nextLine)
+DxfParseResult run(NextLine nextLine, const std::atomic<bool>* cancel = nullptr)
 {
     State st;
     std::string codeLine, valueLine;
+    uint64_t pairs = 0;
     while (nextLine(codeLine) && nextLine(valueLine)) {
+        if ((++pairs & 0xFFF) == 0 && cancel && cancel->load(std::memory_order_relaxed))
+            break;
         int code;
         if (!parseCode(trimmed(codeLine), code))
             continue;
@@ -516,7 +519,7 @@ bool dxfTextContentUsable(const std::string& s)
     return false;
 }
 
-DxfParseResult DxfParser::parse(const std::string& path)
+DxfParseResult DxfParser::parse(const std::string& path, const std::atomic<bool>* cancel)
 {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -538,7 +541,7 @@ DxfParseResult DxfParser::parse(const std::string& path)
         }
         line.assign(buffer.constData(), static_cast<size_t>(buffer.size()));
         return true;
-    });
+    }, cancel);
 }
 
 DxfParseResult DxfParser::parseText(const std::string& text)

@@ -2,6 +2,7 @@
 
 #include "dxf/dwg/dwgrecords.h"
 
+#include <atomic>
 #include <string>
 
 namespace Corva {
@@ -12,7 +13,8 @@ namespace Corva {
 // list: what the file holds is read, up to the declared count.
 struct DxfParser
 {
-    static DxfParseResult parse(const std::string& path);
+    // Stops early (keeping what was read) when `cancel` is set.
+    static DxfParseResult parse(const std::string& path, const std::atomic<bool>* cancel = nullptr);
     static DxfParseResult parseText(const std::string& text);
 };
 

@@ -175,7 +175,12 @@ bool collectDwgEntities(const QString& path, const DwgReadOptions& options, DwgC
     const DwgFileType type = detectFileType(utf8);
     const Dispatch d = dispatchOf(type);
     if (d == Dispatch::Dxf) {
-        DxfParseResult r = DxfParser::parse(utf8);
+        DxfParseResult r = DxfParser::parse(utf8, limits.cancel);
+        if (limits.cancelled()) {
+            if (error)
+                *error = cancelledMessage();
+            return false;
+        }
         entities.lwPolylines = std::move(r.lwPolylines);
         entities.lines = std::move(r.lines);
         entities.circles = std::move(r.circles);

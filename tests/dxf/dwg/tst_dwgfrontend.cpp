@@ -130,6 +130,11 @@ private slots:
         const DxfBridge::ReadResult r = DwgReader::readDwg(kSamples + QStringLiteral("sample_AC1018.dwg"), &cancel);
         QVERIFY(!r.ok);
         QCOMPARE(r.error, QStringLiteral("Lectura cancelada."));
+        QTemporaryDir dir;
+        const QString dxf = writeFile(dir, QStringLiteral("plano.dxf"), kDxf);
+        const DxfBridge::ReadResult d = DwgReader::readDwg(dxf, &cancel);
+        QVERIFY(!d.ok);
+        QCOMPARE(d.error, QStringLiteral("Lectura cancelada."));
     }
 
     void threadReadControlCancelsAndReportsProgress()
