@@ -57,9 +57,56 @@ inline void storeGeometry(ReadResult& result, DxfBridge::DxfPolygon&& g, bool to
     }
 }
 
+// The entity kinds the readers dispatch on.
+enum class EntityKind {
+    Other, Line, Circle, Arc, Ellipse, Point, Viewport, LwPolyline, Polyline, Spline, Leader,
+    MultiLeader, Text, MText, Hatch
+};
+
+struct KnownEntity
+{
+    EntityKind kind;
+    QString name;
+};
+
+// The kind of a code-0 value and its upper-cased name; the handled kinds come from a fixed
+// table, so the common case costs one comparison and no allocation.
+inline KnownEntity classifyEntity(const QString& value)
+{
+    static const KnownEntity known[] = {
+        {EntityKind::LwPolyline, QStringLiteral("LWPOLYLINE")},
+        {EntityKind::Text, QStringLiteral("TEXT")},
+        {EntityKind::Circle, QStringLiteral("CIRCLE")},
+        {EntityKind::Line, QStringLiteral("LINE")},
+        {EntityKind::Arc, QStringLiteral("ARC")},
+        {EntityKind::Point, QStringLiteral("POINT")},
+        {EntityKind::MText, QStringLiteral("MTEXT")},
+        {EntityKind::Polyline, QStringLiteral("POLYLINE")},
+        {EntityKind::Hatch, QStringLiteral("HATCH")},
+        {EntityKind::Ellipse, QStringLiteral("ELLIPSE")},
+        {EntityKind::Spline, QStringLiteral("SPLINE")},
+        {EntityKind::Leader, QStringLiteral("LEADER")},
+        {EntityKind::MultiLeader, QStringLiteral("MULTILEADER")},
+        {EntityKind::Viewport, QStringLiteral("VIEWPORT")}};
+    for (const KnownEntity& k : known)
+        if (value.size() == k.name.size() && value.compare(k.name, Qt::CaseInsensitive) == 0)
+            return k;
+    return {EntityKind::Other, ownedDxfString(value).toUpper()};
+}
+
+inline bool isGeometryKind(EntityKind k)
+{
+    return k != EntityKind::Other && k != EntityKind::Text && k != EntityKind::MText
+        && k != EntityKind::Hatch;
+}
+
 inline QString upperName(const QString& value)
 {
-    return ownedDxfString(value).toUpper();
+    return classifyEntity(value).name;
 }
+
+// Runs the parser of a handled kind; false for any other kind (index unchanged).
+bool parseEntityOfKind(const KnownEntity& entity, const Pairs& pairs, int& index,
+                       EntityContext& context, ReadResult& result);
 
 } // namespace Corva::NativeDxfReader::detail
