@@ -141,12 +141,11 @@ QList<GroupPair> tokenize(const QString& text)
             while (valueEnd > valueBegin && isSpace(valueEnd[-1]))
                 --valueEnd;
         }
-        GroupPair pair;
+        GroupPair& pair = pairs.emplaceBack();
         pair.code = code;
         if (valueEnd > valueBegin)
             pair.value = QString::fromRawData(reinterpret_cast<const QChar*>(valueBegin),
                                               valueEnd - valueBegin);
-        pairs.append(std::move(pair));
     }
     return pairs;
 }
