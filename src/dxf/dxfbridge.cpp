@@ -127,6 +127,35 @@ QByteArray ringKey(const QList<Vertex>& ring)
     return key;
 }
 
+bool nearPoint(const Vertex& a, const Vertex& b)
+{
+    return std::abs(a.pos.x - b.pos.x) < 1e-6 && std::abs(a.pos.y - b.pos.y) < 1e-6;
+}
+
+// The ring's usable vertices without consecutive repeats and without a last vertex that
+// repeats the first. Returns false, leaving `out` empty, when that is the ring itself.
+bool cleanedRing(const QList<Vertex>& ring, QList<Vertex>& out)
+{
+    bool needed = false;
+    for (qsizetype i = 0; i < ring.size() && !needed; ++i)
+        needed = !usableVertex(ring[i]) || (i > 0 && nearPoint(ring[i], ring[i - 1]));
+    if (!needed && ring.size() >= 2 && nearPoint(ring.last(), ring.first()))
+        needed = true;
+    if (!needed)
+        return false;
+    out.reserve(ring.size());
+    for (const Vertex& v : ring) {
+        if (!usableVertex(v))
+            continue;
+        if (!out.isEmpty() && nearPoint(v, out.last()))
+            continue;
+        out.append(v);
+    }
+    if (out.size() >= 2 && nearPoint(out.last(), out.first()))
+        out.removeLast();
+    return true;
+}
+
 QString ringKind(const QString& entityType)
 {
     const QString t = entityType.trimmed().toUpper();
@@ -214,53 +243,50 @@ void DxfBridge::ReadResult::sanitize()
 
     duplicatesRemoved = 0;
     QHash<QString, QSet<QByteArray>> seen;
-    QMap<QString, QList<Polygon>> kept;
-    for (auto it = polygonsByLayer.cbegin(); it != polygonsByLayer.cend(); ++it) {
-        QList<Polygon> keep;
-        for (const Polygon& source : it.value()) {
-            if (isSingleVertexEntity(source.entityType)) {
-                if (!source.vertices.isEmpty() && usableVertex(source.vertices.first()))
-                    keep.append(source);
-                continue;
-            }
-            if (!source.hatch.isEmpty()) {
-                keep.append(source);
-                continue;
-            }
-            QList<Vertex> clean;
-            clean.reserve(source.vertices.size());
-            for (const Vertex& v : source.vertices) {
-                if (!usableVertex(v))
-                    continue;
-                if (!clean.isEmpty() && std::abs(v.pos.x - clean.last().pos.x) < 1e-6
-                    && std::abs(v.pos.y - clean.last().pos.y) < 1e-6)
-                    continue;
-                clean.append(v);
-            }
-            if (clean.size() >= 2 && std::abs(clean.last().pos.x - clean.first().pos.x) < 1e-6
-                && std::abs(clean.last().pos.y - clean.first().pos.y) < 1e-6)
-                clean.removeLast();
-            if (clean.size() > 2) {
-                Polygon g = source;
-                g.vertices = clean;
-                QSet<QByteArray>& keys = seen[ringKind(g.entityType)];
-                const QByteArray key = ringKey(g.vertices);
-                if (keys.contains(key)) {
-                    ++duplicatesRemoved;
-                    continue;
-                }
-                keys.insert(key);
-                keep.append(std::move(g));
+    for (auto it = polygonsByLayer.begin(); it != polygonsByLayer.end();) {
+        QList<Polygon>& list = it.value();
+        qsizetype keep = 0;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            Polygon& g = list[i];
+            bool kept = false;
+            if (isSingleVertexEntity(g.entityType)) {
+                kept = !g.vertices.isEmpty() && usableVertex(g.vertices.first());
+            } else if (!g.hatch.isEmpty()) {
+                kept = true;
             } else {
-                Polygon g = source;
-                g.closed = false;
-                openGeometries.append(std::move(g));
+                QList<Vertex> cleaned;
+                const bool changed = cleanedRing(g.vertices, cleaned);
+                const qsizetype count = changed ? cleaned.size() : g.vertices.size();
+                if (count > 2) {
+                    if (changed)
+                        g.vertices = std::move(cleaned);
+                    QSet<QByteArray>& keys = seen[ringKind(g.entityType)];
+                    const QByteArray key = ringKey(g.vertices);
+                    if (keys.contains(key)) {
+                        ++duplicatesRemoved;
+                    } else {
+                        keys.insert(key);
+                        kept = true;
+                    }
+                } else {
+                    // Too few distinct usable vertices for a ring: an open geometry with its
+                    // vertices as read.
+                    g.closed = false;
+                    openGeometries.append(std::move(g));
+                }
+            }
+            if (kept) {
+                if (keep != i)
+                    list[keep] = std::move(g);
+                ++keep;
             }
         }
-        if (!keep.isEmpty())
-            kept.insert(it.key(), std::move(keep));
+        list.resize(keep);
+        if (list.isEmpty())
+            it = polygonsByLayer.erase(it);
+        else
+            ++it;
     }
-    polygonsByLayer = std::move(kept);
 
     QList<Polygon> open;
     open.reserve(openGeometries.size());

@@ -34,7 +34,7 @@ Polygon startRecord(const Pairs& pairs, int first, int end, const Header& h,
                     const QString& type, const char* idPrefix, const ReadResult& result)
 {
     Polygon g;
-    g.layer = ownedDxfString(h.layer);
+    g.layer = internedLayerName(h.layer);
     if (!h.hasLayer)
         g.layer = QStringLiteral("0");
     g.handle = ownedDxfString(h.handle);

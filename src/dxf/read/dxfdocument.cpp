@@ -94,7 +94,9 @@ QList<GroupPair> tokenize(const QString& text)
 {
     QList<GroupPair> pairs;
     const qsizetype length = text.size();
-    pairs.reserve(length / 20);
+    // Every pair takes two lines: counting the line feeds sizes the list once (a file
+    // with CR-only line ends grows it as it goes).
+    pairs.reserve(std::max<qsizetype>(length / 20, text.count(QLatin1Char('\n')) / 2 + 1));
     const char16_t* base = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* const end = base + length;
     const char16_t* p = base;
@@ -139,12 +141,11 @@ QList<GroupPair> tokenize(const QString& text)
             while (valueEnd > valueBegin && isSpace(valueEnd[-1]))
                 --valueEnd;
         }
-        GroupPair pair;
+        GroupPair& pair = pairs.emplaceBack();
         pair.code = code;
         if (valueEnd > valueBegin)
             pair.value = QString::fromRawData(reinterpret_cast<const QChar*>(valueBegin),
                                               valueEnd - valueBegin);
-        pairs.append(std::move(pair));
     }
     return pairs;
 }

@@ -146,22 +146,23 @@ void parseEntities(const Pairs& pairs, int& index, EntityContext& context, ReadR
             ++index;
             return;
         }
-        const QString name = upperName(p.value);
+        const KnownEntity entity = classifyEntity(p.value);
         const int start = index + 1;
-        const int end = scan.entityEnd(start, name);
+        const int end = entity.kind == EntityKind::Polyline ? scan.polylineEnd(start)
+                                                            : nextCode0(pairs, start);
         if (scan.paperSpace(start, end)) {
             index = end;
             continue;
         }
         bool on = false;
-        if (isDxfGeometryEntity(name))
+        if (isGeometryKind(entity.kind))
             on = options.includeGeometry;
-        else if (name == QLatin1String("TEXT") || name == QLatin1String("MTEXT"))
+        else if (entity.kind == EntityKind::Text || entity.kind == EntityKind::MText)
             on = options.includeTexts;
-        else if (name == QLatin1String("HATCH"))
+        else if (entity.kind == EntityKind::Hatch)
             on = options.includeHatches;
         index = start;
-        if (!on || !parseEntityByName(name, pairs, index, context, result))
+        if (!on || !parseEntityOfKind(entity, pairs, index, context, result))
             index = end;
         if (index <= start - 1)
             index = end; // a parser always moves forward
@@ -210,38 +211,35 @@ bool isDxfGeometryEntity(const QString& n)
         || n == QLatin1String("LWPOLYLINE") || n == QLatin1String("MULTILEADER");
 }
 
+bool detail::parseEntityOfKind(const KnownEntity& entity, const Pairs& pairs, int& index,
+                       EntityContext& context, ReadResult& result)
+{
+    switch (entity.kind) {
+    case EntityKind::LwPolyline: parseLwPolyline(pairs, index, result); return true;
+    case EntityKind::Line: parseLine(pairs, index, result); return true;
+    case EntityKind::Circle: parseCircle(pairs, index, result); return true;
+    case EntityKind::Arc: parseArc(pairs, index, result); return true;
+    case EntityKind::Point: parsePoint(pairs, index, result); return true;
+    case EntityKind::Text: parseText(pairs, index, context.styles, result); return true;
+    case EntityKind::MText: parseMText(pairs, index, context.styles, result); return true;
+    case EntityKind::Polyline: parsePolyline(pairs, index, result); return true;
+    case EntityKind::Ellipse: parseEllipse(pairs, index, result); return true;
+    case EntityKind::Spline: parseSpline(pairs, index, result); return true;
+    case EntityKind::Hatch: parseHatch(pairs, index, result); return true;
+    case EntityKind::Viewport: parseViewport(pairs, index, result); return true;
+    case EntityKind::Leader:
+    case EntityKind::MultiLeader:
+        parseLeader(pairs, index, entity.name, context, result);
+        return true;
+    case EntityKind::Other: break;
+    }
+    return false;
+}
+
 bool parseEntityByName(const QString& name, const Pairs& pairs, int& index,
                        EntityContext& context, ReadResult& result)
 {
-    if (name == QLatin1String("LWPOLYLINE"))
-        parseLwPolyline(pairs, index, result);
-    else if (name == QLatin1String("LINE"))
-        parseLine(pairs, index, result);
-    else if (name == QLatin1String("CIRCLE"))
-        parseCircle(pairs, index, result);
-    else if (name == QLatin1String("ARC"))
-        parseArc(pairs, index, result);
-    else if (name == QLatin1String("POINT"))
-        parsePoint(pairs, index, result);
-    else if (name == QLatin1String("TEXT"))
-        parseText(pairs, index, context.styles, result);
-    else if (name == QLatin1String("MTEXT"))
-        parseMText(pairs, index, context.styles, result);
-    else if (name == QLatin1String("POLYLINE"))
-        parsePolyline(pairs, index, result);
-    else if (name == QLatin1String("ELLIPSE"))
-        parseEllipse(pairs, index, result);
-    else if (name == QLatin1String("SPLINE"))
-        parseSpline(pairs, index, result);
-    else if (name == QLatin1String("HATCH"))
-        parseHatch(pairs, index, result);
-    else if (name == QLatin1String("VIEWPORT"))
-        parseViewport(pairs, index, result);
-    else if (name == QLatin1String("LEADER") || name == QLatin1String("MULTILEADER"))
-        parseLeader(pairs, index, name, context, result);
-    else
-        return false;
-    return true;
+    return parseEntityOfKind(classifyEntity(name), pairs, index, context, result);
 }
 
 int advanceEntityEnd(const Pairs& pairs, int start, const QString& upperName)
@@ -486,7 +484,7 @@ ReadResult readDxf(const QString& path, const ReadOptions& options)
         return failed(QStringLiteral("Cannot open file: %1").arg(path));
     if (file.size() > kMaxDxfFileBytes)
         return failed(QStringLiteral("File too large: %1").arg(path));
-    const QString text = DxfTextDecoding::decode(file.read(kMaxDxfFileBytes + 1));
+    const QString text = DxfTextDecoding::decode(file.readAll());
     file.close();
     if (text.isEmpty())
         return failed(QStringLiteral("File is empty: %1").arg(path));

@@ -40,9 +40,37 @@ inline Vertex makeVertex(double x, double y, double z, const QString& id, double
     return v;
 }
 
+// "P1", "P2", ...: the common labels come from one shared table, so vertices do not each
+// allocate their label.
 inline QString pointLabel(qsizetype i)
 {
+    static const QList<QString> table = [] {
+        QList<QString> t;
+        t.reserve(256);
+        for (int k = 1; k <= 256; ++k)
+            t.append(QLatin1Char('P') + QString::number(k));
+        return t;
+    }();
+    if (i >= 0 && i < table.size())
+        return table.at(i);
     return QLatin1Char('P') + QString::number(i + 1);
+}
+
+// An owned copy of a layer name; the names met most recently on this thread are reused, so
+// the entities of one layer share one string.
+inline QString internedLayerName(const QString& value)
+{
+    thread_local QString recent[8];
+    thread_local int next = 0;
+    for (const QString& r : recent)
+        if (r.size() == value.size() && r == value && !r.isNull())
+            return r;
+    QString owned = ownedDxfString(value);
+    if (owned.isEmpty())
+        return owned;
+    recent[next] = owned;
+    next = (next + 1) % 8;
+    return owned;
 }
 
 // Appends a geometry: closed ones under their layer, the others to the open list.
@@ -57,9 +85,57 @@ inline void storeGeometry(ReadResult& result, DxfBridge::DxfPolygon&& g, bool to
     }
 }
 
+// The entity kinds the readers dispatch on.
+enum class EntityKind {
+    Other, Line, Circle, Arc, Ellipse, Point, Viewport, LwPolyline, Polyline, Spline, Leader,
+    MultiLeader, Text, MText, Hatch
+};
+
+struct KnownEntity
+{
+    EntityKind kind;
+    QString name;
+};
+
+// The kind of a code-0 value and its upper-cased name; the handled kinds come from a fixed
+// table, so the common case costs one comparison and no allocation.
+inline KnownEntity classifyEntity(const QString& value)
+{
+    static const KnownEntity known[] = {
+        {EntityKind::LwPolyline, QStringLiteral("LWPOLYLINE")},
+        {EntityKind::Text, QStringLiteral("TEXT")},
+        {EntityKind::Circle, QStringLiteral("CIRCLE")},
+        {EntityKind::Line, QStringLiteral("LINE")},
+        {EntityKind::Arc, QStringLiteral("ARC")},
+        {EntityKind::Point, QStringLiteral("POINT")},
+        {EntityKind::MText, QStringLiteral("MTEXT")},
+        {EntityKind::Polyline, QStringLiteral("POLYLINE")},
+        {EntityKind::Hatch, QStringLiteral("HATCH")},
+        {EntityKind::Ellipse, QStringLiteral("ELLIPSE")},
+        {EntityKind::Spline, QStringLiteral("SPLINE")},
+        {EntityKind::Leader, QStringLiteral("LEADER")},
+        {EntityKind::MultiLeader, QStringLiteral("MULTILEADER")},
+        {EntityKind::Viewport, QStringLiteral("VIEWPORT")}};
+    for (const KnownEntity& k : known)
+        if (value.size() == k.name.size()
+            && (value == k.name || value.compare(k.name, Qt::CaseInsensitive) == 0))
+            return k;
+    return {EntityKind::Other, ownedDxfString(value).toUpper()};
+}
+
+inline bool isGeometryKind(EntityKind k)
+{
+    return k != EntityKind::Other && k != EntityKind::Text && k != EntityKind::MText
+        && k != EntityKind::Hatch;
+}
+
 inline QString upperName(const QString& value)
 {
-    return ownedDxfString(value).toUpper();
+    return classifyEntity(value).name;
 }
+
+// Runs the parser of a handled kind; false for any other kind (index unchanged).
+bool parseEntityOfKind(const KnownEntity& entity, const Pairs& pairs, int& index,
+                       EntityContext& context, ReadResult& result);
 
 } // namespace Corva::NativeDxfReader::detail

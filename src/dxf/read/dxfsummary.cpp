@@ -118,7 +118,7 @@ DxfSummary scanDxfSummary(const QString& path)
         return failedSummary(QStringLiteral("Cannot open file: %1").arg(path));
     if (file.size() > kMaxDxfFileBytes)
         return failedSummary(QStringLiteral("File too large: %1").arg(path));
-    const QString text = DxfTextDecoding::decode(file.read(kMaxDxfFileBytes + 1));
+    const QString text = DxfTextDecoding::decode(file.readAll());
     if (text.isEmpty())
         return failedSummary(QStringLiteral("File is empty: %1").arg(path));
     const Pairs pairs = tokenize(text);
@@ -204,14 +204,14 @@ void parseEntitiesFiltered(const Pairs& pairs, int& index, const StyleMap& style
             index = nextCode0(pairs, index + 1);
             return;
         }
-        const QString name = upperName(p.value);
+        const KnownEntity entity = classifyEntity(p.value);
         const int start = index + 1;
         const int end = nextCode0(pairs, start);
         const bool paper = entityRangeHasPaperSpaceFlag(pairs, start, end);
         const QString owner = entityOwnerHandle(pairs, start, end);
         const bool taken = ownerHandle.isEmpty() ? paper : ownerHandle == owner;
         index = start;
-        if (!taken || !parseEntityByName(name, pairs, index, context, result))
+        if (!taken || !parseEntityOfKind(entity, pairs, index, context, result))
             index = end;
     }
 }

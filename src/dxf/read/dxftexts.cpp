@@ -324,7 +324,7 @@ void parseText(const Pairs& pairs, int& index, const StyleMap& styles, ReadResul
         return;
     t.text = ownedDxfString(content);
     t.handle = ownedDxfString(t.handle);
-    t.layer = ownedDxfString(t.layer);
+    t.layer = internedLayerName(t.layer);
     t.styleName = ownedDxfString(t.styleName);
     const DxfTextDecorationFlags deco = cadTextDecorationFromCodes(t.text, false);
     t.underline = deco.underline;
@@ -467,7 +467,7 @@ void parseMText(const Pairs& pairs, int& index, const StyleMap& styles, ReadResu
     if (t.text.isEmpty())
         return;
     t.handle = ownedDxfString(t.handle);
-    t.layer = ownedDxfString(t.layer);
+    t.layer = internedLayerName(t.layer);
     t.styleName = ownedDxfString(t.styleName);
     if (t.styleName.isEmpty())
         t.styleName = QStringLiteral("Standard");
