@@ -115,32 +115,9 @@ QMap<QString, Reader::TemplateAttribInfo> Reader::readTemplateAttributes(const Q
         return out;
     const DxfSectionRanges s = findSections(pairs);
     const TemplateTables tables = parseTemplateTables(pairs, s);
-    if (s.entitiesBegin >= 0)
-        collectAttributes(pairs, s.entitiesBegin, s.entitiesEnd, tables.styles, out);
-    if (s.blocksBegin >= 0) {
-        const int end = std::min(s.blocksEnd, int(pairs.size()));
-        int i = s.blocksBegin;
-        while (i < end) {
-            checkReadCancellation();
-            if (!isCode0(pairs, i, QLatin1String("BLOCK"))) {
-                ++i;
-                continue;
-            }
-            const int header = nextCode0(pairs, i + 1);
-            QString name;
-            for (int k = i + 1; k < header; ++k)
-                if (pairs.at(k).code == 2) {
-                    name = pairs.at(k).value;
-                    break;
-                }
-            int endBlk = header;
-            while (endBlk < end && !isCode0(pairs, endBlk, QLatin1String("ENDBLK")))
-                ++endBlk;
-            if (name.startsWith(QLatin1String("*Paper_Space"), Qt::CaseInsensitive))
-                collectAttributes(pairs, header, endBlk, tables.styles, out);
-            i = nextCode0(pairs, endBlk + 1);
-        }
-    }
+    paperSpaceWalk(pairs, s, [&](int begin, int end) {
+        collectAttributes(pairs, begin, end, tables.styles, out);
+    });
     return out;
 }
 

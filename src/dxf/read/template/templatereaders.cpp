@@ -99,34 +99,10 @@ Reader::ReadResult Reader::readDxfLayout(const Document& document, const QString
         return result;
     QSet<QString> seen;
     QList<InsertInfo> inserts;
-    if (s.entitiesBegin >= 0) {
-        int i = s.entitiesBegin;
-        collectInserts(pairs, i, s.entitiesEnd, target, seen, inserts, false);
-    }
-    if (s.blocksBegin >= 0) {
-        const int end = std::min(s.blocksEnd, int(pairs.size()));
-        int i = s.blocksBegin;
-        while (i < end) {
-            checkReadCancellation();
-            if (!isCode0(pairs, i, QLatin1String("BLOCK"))) {
-                ++i;
-                continue;
-            }
-            const int header = nextCode0(pairs, i + 1);
-            QString name;
-            for (int k = i + 1; k < header; ++k)
-                if (pairs.at(k).code == 2) {
-                    name = pairs.at(k).value;
-                    break;
-                }
-            i = header;
-            if (name.startsWith(QLatin1String("*Paper_Space"), Qt::CaseInsensitive))
-                collectInserts(pairs, i, end, target, seen, inserts, false);
-            while (i < end && !isCode0(pairs, i, QLatin1String("ENDBLK")))
-                ++i;
-            i = nextCode0(pairs, i + 1);
-        }
-    }
+    paperSpaceWalk(pairs, s, [&](int begin, int end) {
+        int i = begin;
+        collectInserts(pairs, i, end, target, seen, inserts, false);
+    });
     BlockParseCache cache;
     for (const InsertInfo& insert : std::as_const(inserts))
         expandBlockInsert(insert, blocks, tables.styles, tables.layers, result, cache, 0);

@@ -2,7 +2,6 @@
 #include "dxf/read/template/nativetemplatedxfreader.h"
 #include "dxf/read/template/templatetables.h"
 
-#include <functional>
 
 namespace Corva {
 
@@ -18,38 +17,6 @@ struct ClipCircle
     double y = 0.0;
     double radius = 0.0;
 };
-
-// Runs `collect` over the ENTITIES section and over every "*Paper_Space" block body.
-void paperSpaceWalk(const Pairs& pairs, const DxfSectionRanges& s,
-                    const std::function<void(int, int)>& collect)
-{
-    if (s.entitiesBegin >= 0)
-        collect(s.entitiesBegin, std::min(s.entitiesEnd, int(pairs.size())));
-    if (s.blocksBegin < 0)
-        return;
-    const int end = std::min(s.blocksEnd, int(pairs.size()));
-    int i = s.blocksBegin;
-    while (i < end) {
-        checkReadCancellation();
-        if (!isCode0(pairs, i, QLatin1String("BLOCK"))) {
-            ++i;
-            continue;
-        }
-        const int header = nextCode0(pairs, i + 1);
-        QString name;
-        for (int k = i + 1; k < header; ++k)
-            if (pairs.at(k).code == 2) {
-                name = pairs.at(k).value;
-                break;
-            }
-        int endBlk = header;
-        while (endBlk < end && !isCode0(pairs, endBlk, QLatin1String("ENDBLK")))
-            ++endBlk;
-        if (name.startsWith(QLatin1String("*Paper_Space"), Qt::CaseInsensitive))
-            collect(header, endBlk);
-        i = nextCode0(pairs, endBlk + 1);
-    }
-}
 
 bool belongs(const Pairs& pairs, int first, int end, const QString& target)
 {
