@@ -75,7 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (blocks.ok != doc.ok)
         std::abort();
     const qsizetype records = blocks.openGeometries.size() + blocks.texts.size();
-    if (records > Corva::NativeTemplateDxfReader::BlockParseCache::kDefaultOutputBudget * 2)
+    // The expansion budget follows the input: 16 records per pair plus a base (a record can
+    // take one more step than the budget counts).
+    if (records > 2 * (16 * doc.pairs.size() + 10000))
         std::abort();
     for (const QString& name :
          Corva::NativeTemplateDxfReader::listDxfBlocks(doc, nullptr).mid(0, 2)) {

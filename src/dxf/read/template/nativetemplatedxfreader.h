@@ -65,6 +65,12 @@ public:
         qint64 budget = kDefaultOutputBudget;
         bool budgetExceeded = false;
         static constexpr qint64 kDefaultOutputBudget = 1000000;
+        // A drawing may expand to at most 16 records per group pair it holds (plus a base),
+        // so that a small file cannot make the expansion allocate without bound.
+        void limitToInput(qsizetype pairCount)
+        {
+            budget = std::min<qint64>(kDefaultOutputBudget, 16 * qint64(pairCount) + 10000);
+        }
     };
 
     // Where one attribute of a title or scale block sits on the sheet and how it looks.

@@ -104,6 +104,7 @@ Reader::ReadResult Reader::readDxfLayout(const Document& document, const QString
         collectInserts(pairs, i, end, target, seen, inserts, false);
     });
     BlockParseCache cache;
+    cache.limitToInput(pairs.size());
     for (const InsertInfo& insert : std::as_const(inserts))
         expandBlockInsert(insert, blocks, tables.styles, tables.layers, result, cache, 0);
     resolveAll(tables.layers, result);
@@ -185,6 +186,7 @@ Reader::ReadResult Reader::readDxfBlock(const Document& document, const QString&
     InsertInfo top;
     top.blockName = blockName;
     BlockParseCache cache;
+    cache.limitToInput(pairs.size());
     expandBlockInsert(top, blocks, tables.styles, tables.layers, result, cache, 0);
     if (diagnostics) {
         QSet<QString> visiting;
@@ -226,6 +228,7 @@ Reader::ReadResult Reader::readModelSpaceBlockContents(const Document& document)
         int i = s.entitiesBegin;
         collectInserts(pairs, i, s.entitiesEnd, QString(), seen, inserts, true);
         BlockParseCache cache;
+    cache.limitToInput(pairs.size());
         for (const InsertInfo& insert : std::as_const(inserts))
             expandBlockInsert(insert, blocks, tables.styles, tables.layers, result, cache, 0);
     }
