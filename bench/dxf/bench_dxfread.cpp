@@ -46,6 +46,8 @@ void BM_ReadLotDrawing(benchmark::State& state)
     state.counters["peak_rss_x_file"] = peakRssBytes() / double(size);
 }
 BENCHMARK(BM_ReadLotDrawing)->Unit(benchmark::kMillisecond)->Iterations(3);
+// One read only: compare_readers.sh measures this whole process's wall time and peak memory.
+BENCHMARK(BM_ReadLotDrawing)->Name("BM_ReadLotDrawingOnce")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_TokenizeLotDrawing(benchmark::State& state)
 {

@@ -11,8 +11,8 @@ measure() {
   local label=$1; shift
   /usr/bin/time -f "$label: %e s wall, %M KiB peak" "$@" > /dev/null
 }
-CORVA_BENCH_DXF="$dxf" build/release/bin/bench_dxfread --benchmark_filter=BM_ReadLotDrawing
+CORVA_BENCH_DXF="$dxf" build/release/bin/bench_dxfread --benchmark_filter='BM_ReadLotDrawing/'
 measure "native (one read, whole process)" env CORVA_BENCH_DXF="$dxf" \
-  build/release/bin/bench_dxfread --benchmark_filter=BM_ReadLotDrawing --benchmark_min_time=0
+  build/release/bin/bench_dxfread --benchmark_filter=BM_ReadLotDrawingOnce
 measure "ogrinfo -ro -al -so" ogrinfo -ro -al -so "$dxf"
 measure "ezdxf readfile" /usr/bin/python3 -P -c "import ezdxf, sys; ezdxf.readfile(sys.argv[1])" "$dxf"

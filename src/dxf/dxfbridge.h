@@ -154,6 +154,16 @@ public:
     };
 };
 
+} // namespace Corva
+
+// The records hold only implicitly shared Qt members and plain values, so lists may move them
+// by memory copy when they grow.
+Q_DECLARE_TYPEINFO(Corva::DxfBridge::DxfPolygon, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Corva::DxfBridge::DxfText, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Corva::DxfBridge::LayerInfo, Q_RELOCATABLE_TYPE);
+
+namespace Corva {
+
 // True for "POINT", "CIRCLE", "ARC" and "ELLIPSE" (trimmed, any case): kinds whose one
 // vertex is the whole geometry.
 bool isSingleVertexEntity(const QString& entityType);

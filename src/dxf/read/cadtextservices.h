@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The few CAD text services the DXF reader needs from the CAD text subsystem, behind narrow
-// functions so that the reader can switch to the shared implementations in one place.
+// The few CAD text services the DXF reader needs, in one place: they forward to the CAD text
+// subsystem's shared implementations.
 namespace Corva::NativeDxfReader::TextServices {
 
 // Plain text of a string with CAD codes: "\P" a line feed, "\~" a space, stacked fractions

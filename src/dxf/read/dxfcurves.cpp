@@ -41,12 +41,7 @@ Polygon startRecord(const Pairs& pairs, int first, int end, const Header& h,
     if (g.handle.isEmpty())
         g.handle = QLatin1String(idPrefix) + QString::number(result.openGeometries.size());
     g.entityType = type;
-    const CommonProps props = readCommonProps(pairs, first, end);
-    g.colorAci = props.color;
-    g.trueColor = props.trueColor;
-    g.lineweight = props.lineWeight;
-    g.linetype = props.linetype;
-    g.linetypeScale = props.linetypeScale;
+    applyCommonProps(g, readCommonProps(pairs, first, end));
     return g;
 }
 

@@ -17,6 +17,12 @@ struct GroupPair
     QString value;
 };
 
+} // namespace Corva::NativeDxfReader
+
+Q_DECLARE_TYPEINFO(Corva::NativeDxfReader::GroupPair, Q_RELOCATABLE_TYPE);
+
+namespace Corva::NativeDxfReader {
+
 // A DXF file read once and shared by the summary, layout, block and entity readers.
 struct Document
 {

@@ -425,12 +425,7 @@ void parseHatch(const Pairs& pairs, int& index, ReadResult& result)
                 g.fillAlpha = (v > 0 && v < 256) ? v : -1;
         }
     }
-    const CommonProps props = readCommonProps(pairs, first, index);
-    g.colorAci = props.color;
-    g.trueColor = props.trueColor;
-    g.lineweight = props.lineWeight;
-    g.linetype = props.linetype;
-    g.linetypeScale = props.linetypeScale;
+    applyCommonProps(g, readCommonProps(pairs, first, index));
     g.closed = true;
     g.entityType = QStringLiteral("HATCH");
     g.hatchPattern = hatch.value(QLatin1String("pattern")).toString();

@@ -296,12 +296,7 @@ void parseLeader(const Pairs& pairs, int& index, const QString& entityName,
         else if (pairs.at(i).code == 8)
             g.layer = ownedDxfString(pairs.at(i).value);
     }
-    const CommonProps props = readCommonProps(pairs, first, index);
-    g.colorAci = props.color;
-    g.trueColor = props.trueColor;
-    g.lineweight = props.lineWeight;
-    g.linetype = props.linetype;
-    g.linetypeScale = props.linetypeScale;
+    applyCommonProps(g, readCommonProps(pairs, first, index));
     g.closed = false;
     g.entityType = entityName;
     if (leader.contains("line_color_raw")) {

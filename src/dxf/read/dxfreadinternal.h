@@ -73,6 +73,15 @@ inline QString internedLayerName(const QString& value)
     return owned;
 }
 
+inline void applyCommonProps(DxfBridge::DxfPolygon& g, const CommonProps& props)
+{
+    g.colorAci = props.color;
+    g.trueColor = props.trueColor;
+    g.lineweight = props.lineWeight;
+    g.linetype = props.linetype;
+    g.linetypeScale = props.linetypeScale;
+}
+
 // Appends a geometry: closed ones under their layer, the others to the open list.
 inline void storeGeometry(ReadResult& result, DxfBridge::DxfPolygon&& g, bool toClosed)
 {

@@ -36,14 +36,14 @@ struct DecorationScan
         any = true;
     }
 
-    DxfTextDecorationFlags result() const
+    CadTextDecoration result() const
     {
-        DxfTextDecorationFlags out;
+        CadTextDecoration out;
         if (!any)
             return out;
         out.underline = underline;
         out.overline = overline;
-        out.strikeOut = strikeOut;
+        out.strikeout = strikeOut;
         out.tracking = trackingUniform ? tracking : 1.0;
         return out;
     }
@@ -57,7 +57,7 @@ qsizetype afterSemicolon(const QString& t, qsizetype from)
 
 } // namespace
 
-DxfTextDecorationFlags cadTextDecorationFromCodes(const QString& text, bool mtext)
+CadTextDecoration cadTextDecorationFromCodes(const QString& text, bool mtext)
 {
     DecorationScan scan;
     DecorationState state;
@@ -326,10 +326,10 @@ void parseText(const Pairs& pairs, int& index, const StyleMap& styles, ReadResul
     t.handle = ownedDxfString(t.handle);
     t.layer = internedLayerName(t.layer);
     t.styleName = ownedDxfString(t.styleName);
-    const DxfTextDecorationFlags deco = cadTextDecorationFromCodes(t.text, false);
+    const CadTextDecoration deco = cadTextDecorationFromCodes(t.text, false);
     t.underline = deco.underline;
     t.overline = deco.overline;
-    t.strikeOut = deco.strikeOut;
+    t.strikeOut = deco.strikeout;
     t.hasAlignmentPoint = has11 || has21 || has31;
     t.alignmentPoint = Vec3{has11 ? align[0] : t.position.x, has21 ? align[1] : t.position.y,
                             has31 ? align[2] : t.position.z};
@@ -413,10 +413,10 @@ void parseMText(const Pairs& pairs, int& index, const StyleMap& styles, ReadResu
     if (num.bad || raw.isEmpty())
         return;
     raw = ownedDxfString(raw);
-    const DxfTextDecorationFlags deco = cadTextDecorationFromCodes(raw, true);
+    const CadTextDecoration deco = cadTextDecorationFromCodes(raw, true);
     t.underline = deco.underline;
     t.overline = deco.overline;
-    t.strikeOut = deco.strikeOut;
+    t.strikeOut = deco.strikeout;
     t.tracking = deco.tracking;
 
     const QRegularExpressionMatch font = fontCodeRe().match(raw);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cad/text/cadpapertext.h"
 #include "dxf/dxfbridge.h"
 #include "dxf/read/dxfdocument.h"
 
@@ -193,15 +194,9 @@ QString mtextContentWithoutEdgeBreaks(const QString& text);
 
 namespace Corva {
 
-// Decoration that the text codes give every visible character alike.
-struct DxfTextDecorationFlags
-{
-    bool underline = false;
-    bool overline = false;
-    bool strikeOut = false;
-    double tracking = 1.0;
-};
-DxfTextDecorationFlags cadTextDecorationFromCodes(const QString& text, bool mtext);
+// Decoration that the text codes give every visible character alike (underline, overline,
+// strike-out and tracking; the other members keep their defaults).
+CadTextDecoration cadTextDecorationFromCodes(const QString& text, bool mtext);
 QList<int> cadParagraphAlignmentsFromCadCodes(const QString& text);
 
 namespace DxfHatch {

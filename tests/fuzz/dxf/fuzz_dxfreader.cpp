@@ -1,6 +1,7 @@
 // Whole DXF reads over any bytes: the first byte picks the read switches, the rest is the
 // file. Also runs the summary scan and the paper-layout readers on the same pairs.
 #include "dxf/read/nativedxfreader.h"
+#include "dxf/read/template/nativetemplatedxfreader.h"
 #include "dxf/read/dxftextdecoding.h"
 
 #include <QByteArray>
@@ -63,6 +64,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const Corva::DxfBridge::ReadResult layout = readDxfLayout(doc, name);
         if (layout.ok)
             checkSanitized(layout);
+        const Corva::DxfBridge::ReadResult expanded =
+            Corva::NativeTemplateDxfReader::readDxfLayout(doc, name);
+        if (expanded.ok)
+            checkSanitized(expanded);
+    }
+    // Block expansion: the model-space inserts and the first blocks read on their own.
+    const Corva::DxfBridge::ReadResult blocks =
+        Corva::NativeTemplateDxfReader::readModelSpaceBlockContents(doc);
+    if (blocks.ok != doc.ok)
+        std::abort();
+    const qsizetype records = blocks.openGeometries.size() + blocks.texts.size();
+    // The expansion budget follows the input: 16 records per pair plus a base (a record can
+    // take one more step than the budget counts).
+    if (records > 2 * (16 * doc.pairs.size() + 10000))
+        std::abort();
+    for (const QString& name :
+         Corva::NativeTemplateDxfReader::listDxfBlocks(doc, nullptr).mid(0, 2)) {
+        QStringList diagnostics;
+        const Corva::DxfBridge::ReadResult block =
+            Corva::NativeTemplateDxfReader::readDxfBlock(doc, name, &diagnostics);
+        if (!block.ok)
+            std::abort();
+        checkSanitized(block);
     }
     return 0;
 }

@@ -65,7 +65,53 @@ public:
         qint64 budget = kDefaultOutputBudget;
         bool budgetExceeded = false;
         static constexpr qint64 kDefaultOutputBudget = 1000000;
+        // A drawing may expand to at most 16 records per group pair it holds (plus a base),
+        // so that a small file cannot make the expansion allocate without bound.
+        void limitToInput(qsizetype pairCount)
+        {
+            budget = std::min<qint64>(kDefaultOutputBudget, 16 * qint64(pairCount) + 10000);
+        }
     };
+
+    // Where one attribute of a title or scale block sits on the sheet and how it looks.
+    struct TemplateAttribInfo
+    {
+        double x = 0.0;
+        double y = 0.0;
+        double height = 2.0;
+        QString font;
+        int color = 0;
+        int trueColor = -1;
+    };
+
+    // One paper-space viewport of a layout.
+    struct PaperSpaceViewportInfo
+    {
+        QString handle;
+        QString layer;
+        QString clipShape = QStringLiteral("rectangular");
+        QString clipBoundaryHandle;
+        double centerX = 0.0;
+        double centerY = 0.0;
+        double width = 0.0;
+        double height = 0.0;
+        int viewportId = 0;
+        bool on = true;
+        int color = 0;
+        int trueColor = -1;
+        QStringList frozenLayerHandles;
+        QStringList frozenLayers;
+    };
+
+    // Group pairs of DXF text, every value trimmed and owned by the list.
+    static QList<GroupPair> tokenizeDxf(const QString& text);
+    // Attribute tag (scale tags normalised) to placement, from the paper-space inserts of the
+    // title and scale blocks; empty for an unreadable file.
+    static QMap<QString, TemplateAttribInfo> readTemplateAttributes(const QString& path);
+    static QList<PaperSpaceViewportInfo> readLayoutViewports(const QString& path,
+                                                             const QString& layoutName);
+    static QList<PaperSpaceViewportInfo> readLayoutViewports(const Document& document,
+                                                             const QString& layoutName);
 
     static QStringList listDxfBlocks(const QString& path, QString* error);
     static QStringList listDxfBlocks(const Document& document, QString* error);

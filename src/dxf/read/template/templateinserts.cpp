@@ -137,12 +137,6 @@ QList<Vertex> flattenedBulges(const QList<Vertex>& in, bool closed)
     return out;
 }
 
-void relabel(QList<Vertex>& vs)
-{
-    for (qsizetype i = 0; i < vs.size(); ++i)
-        vs[i].id = pointLabel(i);
-}
-
 void appendTransformedPolygon(Polygon g, const NativeTemplateDxfReader::InsertInfo& I,
                               const Vec3& b, const LayerMap& layers, ReadResult& result)
 {

@@ -1,5 +1,6 @@
 #include "dxf/read/dxfreadinternal.h"
 #include "dxf/read/template/nativetemplatedxfreader.h"
+#include "dxf/read/template/templatetables.h"
 
 namespace Corva {
 
@@ -8,87 +9,6 @@ using namespace NativeDxfReader::detail;
 using Reader = NativeTemplateDxfReader;
 
 namespace {
-
-struct Tables
-{
-    StyleMap styles;
-    LayerMap layers;
-    QMap<QString, QString> blockRecords;
-};
-
-Tables parseAllTables(const Pairs& pairs, const DxfSectionRanges& s)
-{
-    Tables t;
-    if (s.tablesBegin < 0)
-        return t;
-    const int end = std::min(s.tablesEnd, int(pairs.size()));
-    int i = s.tablesBegin;
-    while (i < end) {
-        checkReadCancellation();
-        if (!isCode0(pairs, i, QLatin1String("TABLE"))) {
-            ++i;
-            continue;
-        }
-        if (i + 1 >= end)
-            break;
-        const QString name = pairs.at(i + 1).value.toUpper();
-        i += 2;
-        if (name == QLatin1String("STYLE")) {
-            t.styles = parseStyleTable(pairs, i);
-        } else if (name == QLatin1String("LAYER")) {
-            t.layers = parseLayerTable(pairs, i);
-        } else if (name == QLatin1String("BLOCK_RECORD")) {
-            t.blockRecords = parseBlockRecordTable(pairs, i);
-        } else {
-            while (i < end && !isCode0(pairs, i, QLatin1String("ENDTAB"))
-                   && !isCode0(pairs, i, QLatin1String("ENDSEC")))
-                ++i;
-            if (i < end && isCode0(pairs, i, QLatin1String("ENDTAB")))
-                ++i;
-        }
-    }
-    return t;
-}
-
-QString resolveTargetOwnerHandle(const Pairs& pairs, int objectsBegin, const QString& layout,
-                                 const QMap<QString, QString>& blockRecords)
-{
-    const int n = int(pairs.size());
-    if (objectsBegin >= 0 && objectsBegin < n) {
-        int i = objectsBegin;
-        while (i < n && !isCode0(pairs, i, QLatin1String("ENDSEC"))) {
-            if (pairs.at(i).code != 0) {
-                ++i;
-                continue;
-            }
-            checkReadCancellation();
-            const int end = nextCode0(pairs, i + 1);
-            if (isKeyword(pairs.at(i).value, QLatin1String("LAYOUT"))) {
-                bool sub = false;
-                QString name, owner;
-                bool named = false;
-                for (int k = i + 1; k < end; ++k) {
-                    const GroupPair& p = pairs.at(k);
-                    if (p.code == 100 && isKeyword(p.value, QLatin1String("AcDbLayout")))
-                        sub = true;
-                    else if (sub && p.code == 1 && !named) {
-                        name = p.value;
-                        named = true;
-                    } else if (sub && p.code == 330)
-                        owner = ownedDxfString(p.value).toUpper();
-                }
-                if (!name.isEmpty() && name.compare(layout, Qt::CaseInsensitive) == 0
-                    && !owner.isEmpty())
-                    return owner;
-            }
-            i = end;
-        }
-    }
-    for (auto it = blockRecords.cbegin(); it != blockRecords.cend(); ++it)
-        if (it.key().startsWith(QLatin1String("*Paper_Space"), Qt::CaseInsensitive))
-            return it.value();
-    return {};
-}
 
 bool paperFlag(const Pairs& pairs, int first, int end)
 {
@@ -171,7 +91,7 @@ Reader::ReadResult Reader::readDxfLayout(const Document& document, const QString
         return result;
     const Pairs& pairs = document.pairs;
     const DxfSectionRanges s = findSections(pairs);
-    const Tables tables = parseAllTables(pairs, s);
+    const TemplateTables tables = parseTemplateTables(pairs, s);
     const QString target =
         resolveTargetOwnerHandle(pairs, s.objectsBegin, layoutName, tables.blockRecords);
     const BlockMap blocks = parseBlockDefinitions(pairs, s);
@@ -179,35 +99,12 @@ Reader::ReadResult Reader::readDxfLayout(const Document& document, const QString
         return result;
     QSet<QString> seen;
     QList<InsertInfo> inserts;
-    if (s.entitiesBegin >= 0) {
-        int i = s.entitiesBegin;
-        collectInserts(pairs, i, s.entitiesEnd, target, seen, inserts, false);
-    }
-    if (s.blocksBegin >= 0) {
-        const int end = std::min(s.blocksEnd, int(pairs.size()));
-        int i = s.blocksBegin;
-        while (i < end) {
-            checkReadCancellation();
-            if (!isCode0(pairs, i, QLatin1String("BLOCK"))) {
-                ++i;
-                continue;
-            }
-            const int header = nextCode0(pairs, i + 1);
-            QString name;
-            for (int k = i + 1; k < header; ++k)
-                if (pairs.at(k).code == 2) {
-                    name = pairs.at(k).value;
-                    break;
-                }
-            i = header;
-            if (name.startsWith(QLatin1String("*Paper_Space"), Qt::CaseInsensitive))
-                collectInserts(pairs, i, end, target, seen, inserts, false);
-            while (i < end && !isCode0(pairs, i, QLatin1String("ENDBLK")))
-                ++i;
-            i = nextCode0(pairs, i + 1);
-        }
-    }
+    paperSpaceWalk(pairs, s, [&](int begin, int end) {
+        int i = begin;
+        collectInserts(pairs, i, end, target, seen, inserts, false);
+    });
     BlockParseCache cache;
+    cache.limitToInput(pairs.size());
     for (const InsertInfo& insert : std::as_const(inserts))
         expandBlockInsert(insert, blocks, tables.styles, tables.layers, result, cache, 0);
     resolveAll(tables.layers, result);
@@ -282,13 +179,14 @@ Reader::ReadResult Reader::readDxfBlock(const Document& document, const QString&
         result.error = QStringLiteral("No se encontró el bloque %1 en el DXF.").arg(blockName);
         return result;
     }
-    const Tables tables = parseAllTables(pairs, s);
+    const TemplateTables tables = parseTemplateTables(pairs, s);
     copyLayersToResult(tables.layers, result);
     for (auto it = tables.layers.cbegin(); it != tables.layers.cend(); ++it)
         result.layers[it.key()].linetype = it->linetype;
     InsertInfo top;
     top.blockName = blockName;
     BlockParseCache cache;
+    cache.limitToInput(pairs.size());
     expandBlockInsert(top, blocks, tables.styles, tables.layers, result, cache, 0);
     if (diagnostics) {
         QSet<QString> visiting;
@@ -321,7 +219,7 @@ Reader::ReadResult Reader::readModelSpaceBlockContents(const Document& document)
     }
     const Pairs& pairs = document.pairs;
     const DxfSectionRanges s = findSections(pairs);
-    const Tables tables = parseAllTables(pairs, s);
+    const TemplateTables tables = parseTemplateTables(pairs, s);
     const BlockMap blocks = parseBlockDefinitions(pairs, s);
     result.ok = true;
     if (!blocks.isEmpty() && s.entitiesBegin >= 0) {
@@ -330,6 +228,7 @@ Reader::ReadResult Reader::readModelSpaceBlockContents(const Document& document)
         int i = s.entitiesBegin;
         collectInserts(pairs, i, s.entitiesEnd, QString(), seen, inserts, true);
         BlockParseCache cache;
+    cache.limitToInput(pairs.size());
         for (const InsertInfo& insert : std::as_const(inserts))
             expandBlockInsert(insert, blocks, tables.styles, tables.layers, result, cache, 0);
     }

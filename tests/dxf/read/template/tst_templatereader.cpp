@@ -129,9 +129,12 @@ private slots:
             }
             blocks.append(b);
         }
-        const ReadResult r = modelSpace(drawing(blocks, insertOf("L0", 0, 0)));
+        const QString text = drawing(blocks, insertOf("L0", 0, 0));
+        const ReadResult r = modelSpace(text);
         QVERIFY(r.ok);
-        QVERIFY(r.openGeometries.size() <= Reader::BlockParseCache::kDefaultOutputBudget);
+        // The budget follows the size of the drawing: 16 records per pair plus a base.
+        const qsizetype pairs = tokenize(text).size();
+        QVERIFY(r.openGeometries.size() <= 16 * pairs + 10000);
         QVERIFY(r.openGeometries.size() > 1000);
         // A chain of ten nested blocks expands nine levels.
         QList<Block> chain;
