@@ -248,7 +248,6 @@ void TestTooltipFilter::placement_data()
     QTest::addColumn<QPoint>("anchor");
     QTest::addColumn<QPoint>("position");
     QTest::addColumn<int>("arrow");
-    const QRect screen(0, 0, 1000, 800);
     QTest::newRow("free") << QPoint(300, 200) << QPoint(274, 212) << 0;
     QTest::newRow("rightEdge") << QPoint(990, 200) << QPoint(1000 - 6 - 200, 212) << 0;
     QTest::newRow("leftEdge") << QPoint(10, 200) << QPoint(6, 212) << 0;
