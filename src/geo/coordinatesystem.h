@@ -10,8 +10,10 @@ namespace Corva::CoordinateSystem {
 //
 // Angles are decimal degrees and lengths metres everywhere. The transverse Mercator functions
 // use the series of Snyder (USGS Professional Paper 1395), good to well under a millimetre
-// within a UTM zone; they are the conversion form of the program. Geodetic measurement uses the
-// exact Krüger series instead (GeodeticMeasure), and the two are kept apart on purpose.
+// within a UTM zone; they are the UTM conversion of the program. The exact Krüger series
+// (GeodeticMeasure) serves geodetic measurement and the national grids of the projected
+// catalogue, which reach 6° and more from their central meridian where Snyder's series drifts
+// by millimetres.
 //
 // A hemisphere is one character compared upper-cased: 'S' and 's' are southern, anything else
 // northern. Functions that validate their input write 0 to both outputs when it fails; they

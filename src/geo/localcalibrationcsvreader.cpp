@@ -1,11 +1,12 @@
 #include "geo/localcalibrationcsvreader.h"
 
+#include "core/textfiledecoding.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 #include <QSet>
 #include <QStringList>
-#include <QTextStream>
 
 #include <cmath>
 
@@ -78,6 +79,13 @@ int findColumn(const QStringList& headerKeys, std::initializer_list<const char*>
     return -1;
 }
 
+QString tooLargeMessage()
+{
+    return tr("El archivo es demasiado grande para una lista de puntos de control (más de %1 "
+              "MB).")
+        .arg(kMaxLocalCalibrationCsvBytes >> 20);
+}
+
 QString cellAt(const QStringList& cells, int column)
 {
     return column >= 0 && column < cells.size() ? cells.at(column) : QString();
@@ -114,18 +122,30 @@ bool LocalCalibrationCsvReader::parseNumber(const QString& cellText, double& val
 LocalCalibrationCsvReadResult LocalCalibrationCsvReader::readFile(const QString& path,
                                                                   LocalCalibrationCsvSide side)
 {
+    LocalCalibrationCsvReadResult r;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        LocalCalibrationCsvReadResult r;
+    if (!file.open(QIODevice::ReadOnly)) {
         r.error = tr("No se pudo abrir el archivo seleccionado.");
         return r;
     }
-    QTextStream in(&file); // UTF-8 unless a byte-order mark says otherwise
-    QStringList lines;
-    QString line;
-    while (in.readLineInto(&line))
-        lines.append(line);
-    return readLines(lines, side);
+    // The size is checked before reading and again on what was read: a file may grow
+    // meanwhile, and a device reports no size at all.
+    if (!file.isSequential() && file.size() > kMaxLocalCalibrationCsvBytes) {
+        r.error = tooLargeMessage();
+        return r;
+    }
+    return readBytes(file.read(kMaxLocalCalibrationCsvBytes + 1), side);
+}
+
+LocalCalibrationCsvReadResult LocalCalibrationCsvReader::readBytes(const QByteArray& bytes,
+                                                                   LocalCalibrationCsvSide side)
+{
+    if (bytes.size() > kMaxLocalCalibrationCsvBytes) {
+        LocalCalibrationCsvReadResult r;
+        r.error = tooLargeMessage();
+        return r;
+    }
+    return readLines(splitTextLines(decodeTextFile(bytes)), side);
 }
 
 LocalCalibrationCsvReadResult LocalCalibrationCsvReader::readLines(const QStringList& allLines,

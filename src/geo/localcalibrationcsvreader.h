@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -30,14 +31,24 @@ struct LocalCalibrationCsvReadResult
     QList<LocalCalibrationCsvRecord> records;
 };
 
+// The largest control-point file read. A calibration uses tens of points; 16 MiB holds
+// hundreds of thousands of rows, and the cap keeps a wrong pick (a point cloud, a video) from
+// being read whole into memory.
+inline constexpr qint64 kMaxLocalCalibrationCsvBytes = qint64(16) << 20;
+
 // Reads the control points of one side of a local site calibration from a delimited text file
 // (comma, semicolon or tab, taken from the header; Spanish and English column names; decimal
-// comma accepted). Stops at the first bad row with a Spanish message naming it.
+// comma accepted). Stops at the first bad row with a Spanish message naming it. Files may be
+// UTF-8 (with or without a byte-order mark), UTF-16 with a mark or Windows-1252, with CR LF,
+// LF or CR line ends.
 class LocalCalibrationCsvReader
 {
 public:
     static LocalCalibrationCsvReadResult readFile(const QString& path,
                                                   LocalCalibrationCsvSide side);
+    // The same on the bytes of a file (at most kMaxLocalCalibrationCsvBytes).
+    static LocalCalibrationCsvReadResult readBytes(const QByteArray& bytes,
+                                                   LocalCalibrationCsvSide side);
     // The same on text already read (the lines of the file).
     static LocalCalibrationCsvReadResult readLines(const QStringList& lines,
                                                    LocalCalibrationCsvSide side);

@@ -1,6 +1,7 @@
 #include "geo/projectedcrstransformservice.h"
 
 #include "geo/coordinatesystem.h"
+#include "geo/geodeticmeasure.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -14,6 +15,16 @@ namespace {
 namespace CS = CoordinateSystem;
 
 constexpr double kArcSecondToRad = 4.84813681109536e-6;
+
+// The national grids of the catalogue are used far from their central meridian: CTM12 spans
+// Colombia, about 6° either side of −73°, where Snyder's series of the UTM conversion is
+// 7.2 mm off the exact transverse Mercator (against PROJ). They therefore convert with the
+// exact Krüger series of the geodetic measurement, good to nanometres; UTM, used within its
+// 3° half-zone, stays on Snyder's series.
+GeodeticMeasure::Projection nationalGrid(const ProjectedSystemDef& system)
+{
+    return GeodeticMeasure::Projection{system.ellipsoid, system.tm};
+}
 
 QString tr(const char* text)
 {
@@ -314,7 +325,8 @@ bool ProjectedCrsTransformService::projectUtmToGeographic(const CoordSystemParam
         const ProjectedSystemDef* sys = findProjectedSystemDef(params.projected_system_id);
         if (!sys)
             return false;
-        CS::tmToLatLon(easting, northing, sys->tm, sys->ellipsoid, lat, lon);
+        if (!GeodeticMeasure::gridToGeographic(nationalGrid(*sys), easting, northing, lat, lon))
+            return false;
         datum = findDatum(sys->datumId);
     } else {
         datum = findDatum(params.normalizedDatumId());
@@ -354,7 +366,8 @@ bool ProjectedCrsTransformService::geographicToProjectUtm(const CoordSystemParam
             return false;
         if (!isGeographicPlace(lat, lon))
             return false;
-        CS::latLonToTm(lat, lon, sys->tm, sys->ellipsoid, e, n);
+        if (!GeodeticMeasure::geographicToGrid(nationalGrid(*sys), lat, lon, e, n))
+            return false;
     } else {
         const DatumDef* datum = findDatum(params.normalizedDatumId());
         if (datum && !datum->identity && !wgs84LatLonToDatum(*datum, lat, lon))

@@ -34,9 +34,6 @@ BatchExportProgress::BatchExportProgress(QWidget* parent, const QString& format,
                      : ProgressSheet::Cad,
                  ProgressSheet::Regular)
 {
-    // The adapter is a member of this object: it must not also belong to the widget,
-    // or a widget destroyed first would delete it a second time.
-    m_progress.setParent(nullptr);
     m_progress.setTitle(title);
     if (!folder.isEmpty())
         m_progress.setSubtitle(ProgressSheet::displayPath(folder) + QLatin1Char('/'));

@@ -18,4 +18,12 @@ int runDialog(QDialog& dialog)
     return dialog.exec();
 }
 
+int runGuardedDialog(const QPointer<QDialog>& dialog)
+{
+    if (!dialog)
+        return QDialog::Rejected;
+    const int result = runDialog(*dialog);
+    return dialog ? result : int(QDialog::Rejected);
+}
+
 } // namespace Corva::Ui

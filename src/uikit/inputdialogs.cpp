@@ -11,7 +11,9 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -23,27 +25,35 @@ namespace {
 
 // The common frame: a modal dressed dialog whose content holds the caller's widgets
 // above an Ok/Cancel button box.
+//
+// The dialog lives on the heap behind a guarded pointer (see runGuardedDialog): its parent may
+// take it down while it waits, and then it counts as cancelled. Its widgets are read only
+// after an accepted run, when they are known to be alive.
 struct InputFrame
 {
-    QDialog dialog;
+    QPointer<QDialog> dialog;
     QVBoxLayout* layout = nullptr;
 
-    InputFrame(QWidget* parent, const QString& title, int minimumWidth) : dialog(parent)
+    InputFrame(QWidget* parent, const QString& title, int minimumWidth)
+        : dialog(new QDialog(parent))
     {
-        dialog.setModal(true);
-        dialog.setWindowTitle(title);
-        dialog.setMinimumWidth(minimumWidth);
-        QWidget* content = applyCorvantisTitleBar(&dialog, title, nullptr, true);
+        dialog->setModal(true);
+        dialog->setWindowTitle(title);
+        dialog->setMinimumWidth(minimumWidth);
+        QWidget* content = applyCorvantisTitleBar(dialog, title, nullptr, true);
         layout = new QVBoxLayout(content);
         layout->setContentsMargins(16, 14, 16, 12);
         layout->setSpacing(10);
     }
+    ~InputFrame() { delete dialog.data(); }
+    InputFrame(const InputFrame&) = delete;
+    InputFrame& operator=(const InputFrame&) = delete;
 
     void addButtons()
     {
-        auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-        QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-        QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+        QObject::connect(box, &QDialogButtonBox::accepted, dialog.data(), &QDialog::accept);
+        QObject::connect(box, &QDialogButtonBox::rejected, dialog.data(), &QDialog::reject);
         layout->addWidget(box);
     }
 
@@ -51,7 +61,7 @@ struct InputFrame
     {
         if (ok)
             *ok = false;
-        const bool accepted = Ui::runDialog(dialog) == QDialog::Accepted;
+        const bool accepted = Ui::runGuardedDialog(dialog) == QDialog::Accepted;
         if (ok)
             *ok = accepted;
         return accepted;
@@ -72,8 +82,8 @@ QString getText(QWidget* parent, const QString& title, const QString& label,
                 Qt::InputMethodHints hints)
 {
     InputFrame frame(parent, title, 360);
-    frame.layout->addWidget(wrappedLabel(label, &frame.dialog));
-    auto* edit = new QLineEdit(text, &frame.dialog);
+    frame.layout->addWidget(wrappedLabel(label, frame.dialog));
+    auto* edit = new QLineEdit(text, frame.dialog);
     edit->setEchoMode(echo);
     edit->setInputMethodHints(hints);
     edit->selectAll();
@@ -87,8 +97,8 @@ QString getItem(QWidget* parent, const QString& title, const QString& label,
                 Qt::InputMethodHints hints)
 {
     InputFrame frame(parent, title, 380);
-    frame.layout->addWidget(wrappedLabel(label, &frame.dialog));
-    auto* combo = new QComboBox(&frame.dialog);
+    frame.layout->addWidget(wrappedLabel(label, frame.dialog));
+    auto* combo = new QComboBox(frame.dialog);
     combo->addItems(items);
     combo->setEditable(editable);
     combo->setInputMethodHints(hints);
@@ -108,7 +118,7 @@ double getDouble(QWidget* parent, const QString& title, const QString& label, do
 {
     InputFrame frame(parent, title, 340);
     auto* form = new QFormLayout;
-    auto* spin = new QDoubleSpinBox(&frame.dialog);
+    auto* spin = new QDoubleSpinBox(frame.dialog);
     spin->setRange(minimum, maximum);
     spin->setDecimals(decimals);
     spin->setSingleStep(step);
@@ -124,7 +134,7 @@ int getInt(QWidget* parent, const QString& title, const QString& label, int valu
 {
     InputFrame frame(parent, title, 340);
     auto* form = new QFormLayout;
-    auto* spin = new QSpinBox(&frame.dialog);
+    auto* spin = new QSpinBox(frame.dialog);
     spin->setRange(minimum, maximum);
     spin->setSingleStep(step);
     spin->setValue(value);
@@ -137,13 +147,15 @@ int getInt(QWidget* parent, const QString& title, const QString& label, int valu
 QColor getColor(const QColor& initial, QWidget* parent, const QString& title,
                 QColorDialog::ColorDialogOptions options)
 {
-    QDialog dialog(parent);
-    dialog.setModal(true);
-    dialog.setMinimumSize(490, 520);
+    // Heap and guarded for the same reason as the input frame above.
+    const QPointer<QDialog> dialog = new QDialog(parent);
+    const auto cleanup = qScopeGuard([&dialog] { delete dialog.data(); });
+    dialog->setModal(true);
+    dialog->setMinimumSize(490, 520);
     const QString shown =
         title.isEmpty() ? QCoreApplication::translate("QObject", "Color del texto") : title;
-    dialog.setWindowTitle(shown);
-    QWidget* content = applyCorvantisTitleBar(&dialog, shown, nullptr, true);
+    dialog->setWindowTitle(shown);
+    QWidget* content = applyCorvantisTitleBar(dialog, shown, nullptr, true);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -169,7 +181,7 @@ QColor getColor(const QColor& initial, QWidget* parent, const QString& title,
         "QPushButton { background: #ffffff; color: #1d1d1f; border: 1px solid "
         "#d2d2d7;border-radius: 6px; padding: "
         "7px 18px; font-weight: 600; font-size: 9pt; }QPushButton:hover { background: #f0f0f5; }"));
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(cancel, &QPushButton::clicked, dialog.data(), &QDialog::reject);
     auto* accept = new QPushButton(QCoreApplication::translate("QObject", "Aceptar"), footer);
     accept->setCursor(Qt::PointingHandCursor);
     accept->setMinimumWidth(80);
@@ -178,12 +190,12 @@ QColor getColor(const QColor& initial, QWidget* parent, const QString& title,
         "QPushButton { background: #1F8A43; color: white; border: none;border-radius: 6px; "
         "padding: 7px 18px; "
         "font-weight: 600; font-size: 9pt; }QPushButton:hover { background: #25A350; }"));
-    QObject::connect(accept, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(accept, &QPushButton::clicked, dialog.data(), &QDialog::accept);
     row->addWidget(cancel);
     row->addWidget(accept);
     layout->addWidget(footer);
 
-    if (Ui::runDialog(dialog) == QDialog::Accepted)
+    if (Ui::runGuardedDialog(dialog) == QDialog::Accepted)
         return picker->currentColor();
     return QColor();
 }

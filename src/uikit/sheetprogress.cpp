@@ -8,7 +8,10 @@ namespace Corva {
 
 SheetProgress::SheetProgress(QWidget* parent, const QString& label, int minimum, int maximum,
                              ProgressSheet::Icon icon, ProgressSheet::Density density)
-    : QObject(parent), m_label(label), m_minimum(minimum), m_maximum(maximum), m_value(minimum)
+    // The widget only tells where the sheet appears; it is never this object's parent. The
+    // adapter is a local object or a member of its caller, and a widget deleted while the loop
+    // runs (its calls process events) would otherwise delete it a second time.
+    : QObject(nullptr), m_label(label), m_minimum(minimum), m_maximum(maximum), m_value(minimum)
 {
     m_sheet = new ProgressSheet(ProgressSheet::hostFor(parent), density);
     m_sheet->setIcon(icon);

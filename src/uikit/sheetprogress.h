@@ -14,7 +14,8 @@ namespace Corva {
 // A classic progress-dialog interface (range, value, label, cancelled?) over a progress
 // sheet, for loops that run on the GUI thread. setValue and wasCanceled process pending
 // events once so the sheet animates and its cancel button works. The sheet is finished
-// exactly once: by the first finishing call or by the destructor.
+// exactly once: by the first finishing call or by the destructor. The widget given to the
+// constructor only chooses the sheet's host window; the adapter has no parent.
 class SheetProgress : public QObject
 {
     Q_OBJECT

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -113,10 +114,12 @@ QString spellingLicenseText()
 
 void showLicenses(QWidget* parent)
 {
-    QDialog dialog(parent);
+    // On the heap: the parent may delete the dialog while it waits (see runGuardedDialog).
+    const QPointer<QDialog> dialog = new QDialog(parent);
+    const auto cleanup = qScopeGuard([&dialog] { delete dialog.data(); });
     QWidget* content =
-        applyPropertyCardTitleBar(&dialog, trQ("Diccionarios del corrector"), nullptr, "props");
-    dialog.resize(620, 440);
+        applyPropertyCardTitleBar(dialog, trQ("Diccionarios del corrector"), nullptr, "props");
+    dialog->resize(620, 440);
     auto* layout = new QVBoxLayout(content);
     auto* browser = new QTextBrowser(content);
     browser->setObjectName(QStringLiteral("spellingLicenses"));
@@ -127,9 +130,9 @@ void showLicenses(QWidget* parent)
     QPushButton* save =
         box->addButton(trQ("Guardar fuentes y licencias…"), QDialogButtonBox::ActionRole);
     save->setObjectName(QStringLiteral("spellingSaveSources"));
-    QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QDialog* dialogPointer = &dialog;
-    QObject::connect(save, &QPushButton::clicked, &dialog, [dialogPointer]() {
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog.data(), &QDialog::reject);
+    QDialog* dialogPointer = dialog.data();
+    QObject::connect(save, &QPushButton::clicked, dialogPointer, [dialogPointer]() {
         const QString path = chooseSavePath(
             dialogPointer, trQ("Fuentes de Hunspell"),
             QStringLiteral("hunspell-%1-corvantis.zip").arg(QStringLiteral(CORVA_HUNSPELL_VERSION)),
@@ -140,7 +143,7 @@ void showLicenses(QWidget* parent)
             warn(dialogPointer, trQ("Guardar"), trQ("No se pudo guardar el archivo."));
     });
     layout->addWidget(box);
-    runDialog(dialog);
+    runGuardedDialog(dialog);
 }
 
 void SpellChecker::addMenu(QMenu* menu, const QString& word,

@@ -1,5 +1,6 @@
 #include "geo/localcalibrationcsvreader.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Corva;
@@ -24,6 +25,9 @@ private slots:
     void quotedCells();
     void shortRowHasNoHeight();
     void fileWithBom();
+    void fileEncodingsAndLineEnds_data();
+    void fileEncodingsAndLineEnds();
+    void oversizedFileRefused();
     void missingFile();
 };
 
@@ -188,6 +192,96 @@ void TestLocalCalibrationCsv::fileWithBom()
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.records[0].id, QStringLiteral("Vértice 1"));
     QCOMPARE(r.records[0].y, 8600000.0);
+}
+
+void TestLocalCalibrationCsv::fileEncodingsAndLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("firstId");
+    QTest::addColumn<QString>("lastId");
+    // Two points in each file, the header naming the id column "Número".
+    const QByteArray utf8Header = "N\xC3\xBAmero;Este;Norte";
+    const QByteArray cp1252Header = "N\xFAmero;Este;Norte";
+    QTest::newRow("utf8-lf") << utf8Header + "\nP1;300000;8600000\nP2;300010;8600020\n"
+                             << "P1"
+                             << "P2";
+    QTest::newRow("utf8-crlf") << utf8Header + "\r\nP1;300000;8600000\r\nP2;300010;8600020\r\n"
+                               << "P1"
+                               << "P2";
+    QTest::newRow("utf8-cr-only") << utf8Header + "\rP1;300000;8600000\rP2;300010;8600020\r"
+                                  << "P1"
+                                  << "P2";
+    QTest::newRow("utf8-cr-no-final-break") << utf8Header + "\rP1;300000;8600000\rP2;300010;8600020"
+                                            << "P1"
+                                            << "P2";
+    QTest::newRow("mixed-line-ends") << utf8Header + "\r\nP1;300000;8600000\rP2;300010;8600020\n"
+                                     << "P1"
+                                     << "P2";
+    QTest::newRow("utf8-bom-cr") << "\xEF\xBB\xBF" + utf8Header +
+                                        "\rV\xC3\xA9rtice 1;300000;8600000\rP2;300010;8600020"
+                                 << QStringLiteral("Vértice 1") << "P2";
+    QTest::newRow("windows1252-crlf")
+        << cp1252Header + "\r\nV\xE9rtice \x80 1;300000;8600000\r\nP2;300010;8600020\r\n"
+        << QStringLiteral("Vértice € 1") << "P2";
+    QTest::newRow("windows1252-cr") << cp1252Header + "\rCa\xF1"
+                                                      "ada;300000;8600000\rP2;300010;8600020\r"
+                                    << QStringLiteral("Cañada") << "P2";
+    // The last byte of the file starts a multi-byte UTF-8 sequence: as UTF-8 the file is cut
+    // short, so it is Windows-1252 and the id keeps its last letter.
+    QTest::newRow("windows1252-high-last-byte")
+        << QByteArray("Este;Norte;Punto\n300000;8600000;P1\n300010;8600020;Ca\xF1") << "P1"
+        << QStringLiteral("Cañ");
+    QByteArray utf16("\xFF\xFE", 2);
+    const QString text =
+        QStringLiteral("Número\tEste\tNorte\r\nÑ1\t300000\t8600000\r\nP2\t300010\t8600020\r\n");
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QTest::newRow("utf16le-bom") << utf16 << QStringLiteral("Ñ1") << "P2";
+}
+
+void TestLocalCalibrationCsv::fileEncodingsAndLineEnds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, firstId);
+    QFETCH(QString, lastId);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("gnss.csv");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+    f.close();
+    const auto r = LocalCalibrationCsvReader::readFile(path, Side::Utm);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.records.size(), 2);
+    QCOMPARE(r.records[0].id, firstId);
+    QCOMPARE(r.records[0].x, 300000.0);
+    QCOMPARE(r.records[1].id, lastId);
+    QCOMPARE(r.records[1].y, 8600020.0);
+    QCOMPARE(r.records[1].row, 3);
+}
+
+void TestLocalCalibrationCsv::oversizedFileRefused()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("nube.csv");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    // A valid header and rows, padded one byte past the limit with blank lines.
+    QByteArray bytes = "Punto,Este,Norte\nP1,300000,8600000\n";
+    bytes.append(QByteArray(kMaxLocalCalibrationCsvBytes + 1 - bytes.size(), '\n'));
+    QCOMPARE(f.write(bytes), bytes.size());
+    f.close();
+    const auto r = LocalCalibrationCsvReader::readFile(path, Side::Utm);
+    QVERIFY(!r.ok);
+    QVERIFY(r.records.isEmpty());
+    QCOMPARE(r.error, QStringLiteral("El archivo es demasiado grande para una lista de puntos de "
+                                     "control (más de 16 MB)."));
+    // One byte less is read.
+    bytes.chop(1);
+    const auto atLimit = LocalCalibrationCsvReader::readBytes(bytes, Side::Utm);
+    QVERIFY2(atLimit.ok, qPrintable(atLimit.error));
+    QCOMPARE(atLimit.records.size(), 1);
 }
 
 void TestLocalCalibrationCsv::missingFile()

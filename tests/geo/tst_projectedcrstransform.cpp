@@ -42,6 +42,8 @@ private slots:
     void ctm12Origin();
     void agreesWithProj_data();
     void agreesWithProj();
+    void nationalGridsExact_data();
+    void nationalGridsExact();
     void hemisphereContinuesAcrossEquator_data();
     void hemisphereContinuesAcrossEquator();
     void nonFiniteOrOutOfRangeInputFails_data();
@@ -316,6 +318,89 @@ void TestProjectedCrsTransform::agreesWithProj()
     QVERIFY(Svc::geographicToProjectUtm(p, refLat, refLon, &be, &bn));
     QVERIFY2(std::abs(be - back.xy.x) < 0.002, qPrintable(QString::number(be - back.xy.x)));
     QVERIFY2(std::abs(bn - back.xy.y) < 0.002, qPrintable(QString::number(bn - back.xy.y)));
+}
+
+void TestProjectedCrsTransform::nationalGridsExact_data()
+{
+    // Points over each country, several far from the central meridian, against the EPSG
+    // definition of the grid in PROJ (whose transverse Mercator is the exact one). Snyder's
+    // series was 7.2 mm off at 6° from CTM12's meridian; the exact series stays within 0.1 mm.
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("epsg");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon");
+    QTest::newRow("ctm12-origin") << "CO-CTM12"
+                                  << "EPSG:9377" << 4.0 << -73.0;
+    QTest::newRow("ctm12-6deg-west") << "CO-CTM12"
+                                     << "EPSG:9377" << 4.0 << -79.0;
+    QTest::newRow("ctm12-6deg-east") << "CO-CTM12"
+                                     << "EPSG:9377" << 4.0 << -67.0;
+    QTest::newRow("ctm12-tumaco") << "CO-CTM12"
+                                  << "EPSG:9377" << 1.8 << -78.8;
+    QTest::newRow("ctm12-puerto-carreno") << "CO-CTM12"
+                                          << "EPSG:9377" << 6.19 << -67.49;
+    QTest::newRow("ctm12-guajira") << "CO-CTM12"
+                                   << "EPSG:9377" << 12.2 << -71.9;
+    QTest::newRow("ctm12-leticia") << "CO-CTM12"
+                                   << "EPSG:9377" << -4.2 << -69.94;
+    QTest::newRow("ctm12-san-andres") << "CO-CTM12"
+                                      << "EPSG:9377" << 12.58 << -81.7;
+    QTest::newRow("posgar07-strip1-ushuaia") << "AR-POSGAR07-1"
+                                             << "EPSG:5343" << -54.8 << -68.3;
+    QTest::newRow("posgar07-strip4-edge") << "AR-POSGAR07-4"
+                                          << "EPSG:5346" << -34.6 << -61.4;
+    QTest::newRow("posgar07-strip7-misiones") << "AR-POSGAR07-7"
+                                              << "EPSG:5349" << -26.0 << -53.7;
+    QTest::newRow("posgar94-strip2-edge") << "AR-POSGAR94-2"
+                                          << "EPSG:22182" << -31.4 << -70.6;
+    QTest::newRow("crtm05-limon") << "CR-CRTM05"
+                                  << "EPSG:8908" << 10.0 << -82.6;
+    QTest::newRow("crtm05-guanacaste") << "CR-CRTM05"
+                                       << "EPSG:8908" << 10.9 << -85.9;
+}
+
+void TestProjectedCrsTransform::nationalGridsExact()
+{
+    QFETCH(QString, system);
+    QFETCH(QString, epsg);
+    QFETCH(double, lat);
+    QFETCH(double, lon);
+
+    // The grid's own projection only: from its geographic system to the grid, axes in
+    // longitude/latitude and easting/northing order.
+    PJ_CONTEXT* ctx = proj_context_create();
+    PJ* crs = proj_create(ctx, epsg.toUtf8().constData());
+    QVERIFY(crs);
+    PJ* geographic = proj_crs_get_geodetic_crs(ctx, crs);
+    QVERIFY(geographic);
+    PJ* op = proj_create_crs_to_crs_from_pj(ctx, geographic, crs, nullptr, nullptr);
+    QVERIFY(op);
+    PJ* normalized = proj_normalize_for_visualization(ctx, op);
+    QVERIFY(normalized);
+    const PJ_COORD ref = proj_trans(normalized, PJ_FWD, proj_coord(lon, lat, 0, 0));
+    proj_destroy(normalized);
+    proj_destroy(op);
+    proj_destroy(geographic);
+    proj_destroy(crs);
+    proj_context_destroy(ctx);
+    QVERIFY(std::isfinite(ref.xy.x) && std::isfinite(ref.xy.y));
+
+    CoordSystemParams p;
+    p.projected_system_id = system;
+    double e = 0, n = 0;
+    QVERIFY(Svc::geographicToProjectUtm(p, lat, lon, &e, &n));
+    QVERIFY2(std::abs(e - ref.xy.x) < 1e-4, qPrintable(QString::number(e - ref.xy.x, 'g', 3)));
+    QVERIFY2(std::abs(n - ref.xy.y) < 1e-4, qPrintable(QString::number(n - ref.xy.y, 'g', 3)));
+
+    double la = 0, lo = 0;
+    QVERIFY(Svc::projectUtmToGeographic(p, ref.xy.x, ref.xy.y, &la, &lo));
+    // Degrees to metres on the ground (a sphere of the equatorial radius is close enough for
+    // a 0.1 mm tolerance).
+    const double metresPerDegree = 6378137.0 * M_PI / 180.0;
+    const double dNorth = (la - lat) * metresPerDegree;
+    const double dEast = (lo - lon) * metresPerDegree * std::cos(lat * M_PI / 180.0);
+    QVERIFY2(std::hypot(dNorth, dEast) < 1e-4,
+             qPrintable(QString::number(std::hypot(dNorth, dEast), 'g', 3)));
 }
 
 void TestProjectedCrsTransform::hemisphereContinuesAcrossEquator_data()

@@ -13,7 +13,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -56,6 +59,8 @@ private slots:
     void getColor_data();
     void getColor();
     void classicBarFallsBackToText();
+    void parentGoneWhileOpen_data();
+    void parentGoneWhileOpen();
 };
 
 void TestDialogs::cleanup()
@@ -289,6 +294,68 @@ void TestDialogs::classicBarFallsBackToText()
     closable.show();
     closable.findChild<QPushButton*>(QStringLiteral("cxClassicCloseButton"))->click();
     QCOMPARE(closable.result(), int(QDialog::Rejected));
+}
+
+void TestDialogs::parentGoneWhileOpen_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("close");
+    for (const char* kind : {"text", "item", "double", "int", "color"}) {
+        QTest::addRow("%s-parentDeleted", kind) << QString::fromLatin1(kind) << false;
+        QTest::addRow("%s-parentClosedDeleteOnClose", kind) << QString::fromLatin1(kind) << true;
+    }
+}
+
+void TestDialogs::parentGoneWhileOpen()
+{
+    // The window that owns an open input dialog is torn down by a timer while the dialog
+    // waits in its own event loop. Qt deletes the dialog with its parent; the call must
+    // notice, answer as cancelled and not delete the dialog a second time.
+    QFETCH(QString, kind);
+    QFETCH(bool, close);
+    auto* parent = new QWidget;
+    parent->setAttribute(Qt::WA_DeleteOnClose);
+    parent->resize(300, 200);
+    parent->show();
+    QPointer<QWidget> guard = parent;
+    QTimer::singleShot(0, [guard, close]() {
+        if (!guard)
+            return;
+        if (close)
+            guard->close();
+        else
+            delete guard.data();
+    });
+    // Should the dialog survive, this closes it so the test fails instead of hanging.
+    QObject watchdog;
+    QTimer::singleShot(10000, &watchdog, []() {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+
+    bool ok = true;
+    if (kind == QLatin1String("text")) {
+        QCOMPARE(Corva::getText(parent, QStringLiteral("Nombre"), QStringLiteral("Nombre:"),
+                                QLineEdit::Normal, QStringLiteral("Lote 1"), &ok),
+                 QStringLiteral("Lote 1"));
+    } else if (kind == QLatin1String("item")) {
+        QCOMPARE(Corva::getItem(parent, QStringLiteral("Lado"), QStringLiteral("Lado:"),
+                                {QStringLiteral("Norte"), QStringLiteral("Sur")}, 1, false, &ok),
+                 QStringLiteral("Sur"));
+    } else if (kind == QLatin1String("double")) {
+        QCOMPARE(Corva::getDouble(parent, QStringLiteral("Escala"), QStringLiteral("Factor:"), 2.5,
+                                  0.0, 10.0, 2, &ok),
+                 2.5);
+    } else if (kind == QLatin1String("int")) {
+        QCOMPARE(Corva::getInt(parent, QStringLiteral("Copias"), QStringLiteral("Número:"), 3, 1, 9,
+                               1, &ok),
+                 3);
+    } else {
+        QVERIFY(!Corva::getColor(QColor(Qt::red), parent, QStringLiteral("Relleno")).isValid());
+        ok = false;
+    }
+    QVERIFY(!ok);
+    QVERIFY(guard.isNull());
 }
 
 QTEST_MAIN(TestDialogs)

@@ -70,6 +70,7 @@ private slots:
     void batchFailureMessage();
     void batchCancelledDuringLastFile();
     void batchOutlivesItsWidget();
+    void widgetDeletedDuringLoop();
 };
 
 void TestSheetProgress::rangeMode_data()
@@ -327,6 +328,31 @@ void TestSheetProgress::batchOutlivesItsWidget()
     batch.beginItem(0, QStringLiteral("/x/A.pdf"));
     batch.finish(0, 0, true, QString());
     QVERIFY(!batch.progress().sheet() || batch.progress().sheet()->isClosing());
+}
+
+void TestSheetProgress::widgetDeletedDuringLoop()
+{
+    // A local adapter whose widget is deleted while the loop runs: setValue processes the
+    // timer that deletes the widget. The adapter must not be the widget's child (it would be
+    // deleted twice); its sheet, hosted in that window, goes with it and the loop stops.
+    auto* widget = new QWidget;
+    widget->resize(640, 480);
+    widget->show();
+    QPointer<QWidget> guard = widget;
+    QTimer::singleShot(0, [guard]() { delete guard.data(); });
+    int steps = 0;
+    {
+        SheetProgress progress(widget, QStringLiteral("Descargando teselas"), 0, 1000);
+        for (int i = 0; i < 1000 && !progress.wasCanceled(); ++i) {
+            progress.setValue(i);
+            ++steps;
+        }
+        QVERIFY(guard.isNull());
+        QVERIFY(progress.wasCanceled());
+        QVERIFY(!progress.sheet());
+        progress.finish();
+    }
+    QVERIFY(steps < 1000);
 }
 
 QTEST_MAIN(TestSheetProgress)

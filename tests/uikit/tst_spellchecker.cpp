@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QtTest>
 
 using Corva::Ui::SpellChecker;
@@ -76,6 +78,7 @@ private slots:
     void menuWithoutSuggestions();
     void menuToggleAndRemover();
     void licensesDialog();
+    void licensesDialogParentDeleted();
 };
 
 void TestSpellChecker::initTestCase()
@@ -432,6 +435,24 @@ void TestSpellChecker::licensesDialog()
     QCOMPARE(filterSeen, QStringLiteral("ZIP (*.zip)"));
     QCOMPARE(warnings, 1);
     QVERIFY(!QFile::exists(target));
+}
+
+void TestSpellChecker::licensesDialogParentDeleted()
+{
+    // The window that opened the dictionaries dialog is deleted while the dialog waits in
+    // its own event loop: Qt deletes the dialog with it, and nothing may delete it again.
+    auto* parent = new QWidget;
+    parent->resize(300, 200);
+    parent->show();
+    QPointer<QWidget> guard = parent;
+    QTimer::singleShot(0, [guard]() { delete guard.data(); });
+    QObject watchdog;
+    QTimer::singleShot(10000, &watchdog, []() {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    Corva::Ui::showLicenses(parent);
+    QVERIFY(guard.isNull());
 }
 
 QTEST_MAIN(TestSpellChecker)

@@ -99,6 +99,11 @@ QJsonArray point2Array(const QPointF& p)
     return QJsonArray{p.x(), p.y()};
 }
 
+QString colorText(const QColor& c)
+{
+    return c.name(c.alpha() < 255 ? QColor::HexArgb : QColor::HexRgb).toLower();
+}
+
 QString valueToText(const QJsonValue& v)
 {
     if (v.isString())

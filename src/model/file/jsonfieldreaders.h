@@ -2,6 +2,7 @@
 
 #include "core/vec3.h"
 
+#include <QColor>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -40,6 +41,10 @@ QStringList stringList(const QJsonArray& a);
 QJsonArray vec3Array(const Vec3& p);
 // [x, y] with the values as held.
 QJsonArray point2Array(const QPointF& p);
+
+// A colour as the project file writes it: "#rrggbb" when opaque, "#aarrggbb" otherwise, so a
+// translucent colour reads back with its alpha and opaque ones keep their usual form.
+QString colorText(const QColor& c);
 
 // Text of any JSON value: a string unchanged, a whole number as a decimal integer, any other
 // number with up to 15 significant digits, anything else empty.

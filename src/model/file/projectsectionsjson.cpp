@@ -185,7 +185,7 @@ QJsonObject externalMapLayerToJson(const ExternalMapLayer& l)
                   {"highlight_color"_L1, colorName(l.highlight_color)},
                   {"tint_enabled"_L1, l.tint_enabled}};
     if (l.tint_color.isValid())
-        o.insert("tint_color"_L1, colorName(l.tint_color));
+        o.insert("tint_color"_L1, FileRead::colorText(l.tint_color));
     return o;
 }
 

@@ -1,5 +1,7 @@
 #include "model/lot/vertexcirclefill.h"
 
+#include "model/file/jsonfieldreaders.h"
+
 namespace Corva {
 
 QJsonObject VertexCircleFill::toJson() const
@@ -7,8 +9,7 @@ QJsonObject VertexCircleFill::toJson() const
     QJsonObject json;
     json.insert(QStringLiteral("solid"), solid);
     if (color.isValid())
-        json.insert(QStringLiteral("color"),
-                    color.name(color.alpha() < 255 ? QColor::HexArgb : QColor::HexRgb));
+        json.insert(QStringLiteral("color"), FileRead::colorText(color));
     return json;
 }
 

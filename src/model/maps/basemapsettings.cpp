@@ -1,5 +1,7 @@
 #include "model/maps/basemapsettings.h"
 
+#include "model/file/jsonfieldreaders.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +17,7 @@ QJsonObject BasemapSettings::toJson() const
     o.insert(QStringLiteral("warn_on_approximate_datum"), warn_on_approximate_datum);
     o.insert(QStringLiteral("tint_enabled"), tint_enabled);
     if (tint_color.isValid())
-        o.insert(QStringLiteral("tint_color"), tint_color.name(QColor::HexRgb).toLower());
+        o.insert(QStringLiteral("tint_color"), FileRead::colorText(tint_color));
     return o;
 }
 

@@ -61,12 +61,16 @@ void Project::clear()
 
 namespace {
 
-// Grows one east/north box; the first point sets it.
+// Grows one east/north box; the first point sets it. A point with a non-finite coordinate
+// (a damaged record) is skipped wherever it comes: taken first it would make every later
+// comparison false and leave the box NaN.
 class BoxAccumulator
 {
 public:
     void add(double x, double y)
     {
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return;
         if (!m_any) {
             m_minX = m_maxX = x;
             m_minY = m_maxY = y;

@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <thread>
+#include <vector>
 
 using Corva::Shx::Font;
 using Corva::Shx::Glyph;
@@ -454,6 +456,37 @@ private slots:
         QVERIFY(std::isfinite(g.inkBounds.width()));
     }
 
+    // Paint threads and export tasks load and stroke the same font at once: one font, and one
+    // glyph per shape, whoever asks first.
+    void concurrentLoadAndStroke()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("shared.shx"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(ShxTest::latinFont());
+        }
+        constexpr int threads = 8;
+        std::vector<Corva::Shx::FontPtr> fonts(threads);
+        std::vector<std::vector<const Glyph*>> glyphs(threads);
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t] {
+                fonts[t] = Font::load(path);
+                for (const ShxTest::Shape& s : ShxTest::latinShapes())
+                    glyphs[t].push_back(fonts[t]->glyph(s.code));
+            });
+        }
+        for (std::thread& w : workers)
+            w.join();
+        for (int t = 1; t < threads; ++t) {
+            QCOMPARE(fonts[t].get(), fonts[0].get());
+            QVERIFY(glyphs[t] == glyphs[0]);
+        }
+        QCOMPARE(fonts[0]->glyphCache.size(), size_t(ShxTest::latinShapes().size()));
+    }
+
     void outlineIsWidenedFlipped()
     {
         auto f = parsed(ShxTest::latinFont());
@@ -465,6 +498,14 @@ private slots:
         QVERIFY(near(o.boundingRect().top(), -10 - w / 2) || std::abs(o.boundingRect().top() + 10 + w / 2) < 1e-6);
         QVERIFY(std::abs(o.boundingRect().width() - w) < 1e-6);
         QVERIFY(f->outline(' ').isEmpty());
+
+        // a big font without a height strokes as if it were 8 units tall
+        auto big = parsed(ShxTest::bigfont({{0x8140, "k", bytes({0x14, 0})}}, {{0x81, 0x9F}}, bytes({0, 0, 0, 0})));
+        QCOMPARE(big->above, 0);
+        QVERIFY(std::abs(big->outline(0x8140).boundingRect().width() - 8 * 16.0 / 753.0) < 1e-6);
+        // a main font without a height has no outline at all
+        auto flat = parsed(ShxTest::shapeFont({{65, "A", bytes({0x14, 0})}}, bytes({0, 0, 0})));
+        QVERIFY(flat->outline(65).isEmpty());
     }
 };
 

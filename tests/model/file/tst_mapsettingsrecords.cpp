@@ -1,7 +1,7 @@
-#include "model/maps/basemapsettings.h"
-#include "model/maps/externalmaplayer.h"
 #include "model/file/projectsectionsjson.h"
 #include "model/file/restorableproject.h"
+#include "model/maps/basemapsettings.h"
+#include "model/maps/externalmaplayer.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -32,6 +32,8 @@ private slots:
     void basemapPrefetchTimeout_data();
     void basemapPrefetchTimeout();
     void basemapTint();
+    void tintSurvivesSave_data();
+    void tintSurvivesSave();
     void storedPathResolution_data();
     void storedPathResolution();
     void externalLayerRepairs_data();
@@ -86,6 +88,38 @@ void TestMapSettingsRecords::basemapTint()
     QCOMPARE(half.tint_color.red(), 255);
     QCOMPARE(half.tint_color.alpha(), 128);
     QVERIFY(!basemap(R"({"tint_color":"nocolour"})").tint_color.isValid());
+}
+
+void TestMapSettingsRecords::tintSurvivesSave_data()
+{
+    QTest::addColumn<QColor>("tint");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("halfTransparentRed") << QColor(255, 0, 0, 128) << "#80ff0000";
+    QTest::newRow("almostOpaque") << QColor(16, 40, 24, 254) << "#fe102818";
+    QTest::newRow("fullyTransparent") << QColor(1, 2, 3, 0) << "#00010203";
+    // Opaque colours keep the six-digit form, so files saved before stay byte for byte.
+    QTest::newRow("opaqueKeepsShortForm") << QColor(0xAB, 0xCD, 0xEF) << "#abcdef";
+}
+
+void TestMapSettingsRecords::tintSurvivesSave()
+{
+    QFETCH(QColor, tint);
+    QFETCH(QString, written);
+
+    BasemapSettings settings;
+    settings.tint_enabled = true;
+    settings.tint_color = tint;
+    const QJsonObject basemapJson = settings.toJson();
+    QCOMPARE(basemapJson.value(QStringLiteral("tint_color")).toString(), written);
+    const BasemapSettings basemapBack = BasemapSettings::fromJson(basemapJson);
+    QCOMPARE(basemapBack.tint_color.rgba(), tint.rgba());
+
+    ExternalMapLayer layer;
+    layer.tint_enabled = true;
+    layer.tint_color = tint;
+    const QJsonObject layerJson = externalMapLayerToJson(layer);
+    QCOMPARE(layerJson.value(QStringLiteral("tint_color")).toString(), written);
+    QCOMPARE(externalMapLayerFromJson(layerJson).tint_color.rgba(), tint.rgba());
 }
 
 void TestMapSettingsRecords::storedPathResolution_data()

@@ -438,6 +438,36 @@ private slots:
         QCOMPARE(p.totalBBox(), expected);
     }
 
+    void totalBBoxSkipsNonFinite_data()
+    {
+        QTest::addColumn<double>("badX");
+        QTest::addColumn<double>("badY");
+        QTest::addColumn<bool>("badFirst");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("nanFirst") << nan << 5.0 << true;
+        QTest::newRow("nanLast") << nan << 5.0 << false;
+        QTest::newRow("nanNorthFirst") << 5.0 << nan << true;
+        QTest::newRow("infinityFirst") << inf << 5.0 << true;
+        QTest::newRow("minusInfinityLast") << 5.0 << -inf << false;
+    }
+    void totalBBoxSkipsNonFinite()
+    {
+        // A damaged point must not decide the box, whether it is met first or later.
+        QFETCH(double, badX);
+        QFETCH(double, badY);
+        QFETCH(bool, badFirst);
+        Project p;
+        const SurveyPoint bad = surveyPoint(badX, badY, true);
+        if (badFirst)
+            p.puntos_topograficos.append(bad);
+        p.puntos_topograficos.append(surveyPoint(-5, 1, true));
+        p.puntos_topograficos.append(surveyPoint(7, 20, true));
+        if (!badFirst)
+            p.puntos_topograficos.append(bad);
+        QCOMPARE(p.totalBBox(), (Box{-5, 7, 1, 20}));
+    }
+
     void totalBBoxTinNeedsTriangles()
     {
         Project p;
