@@ -176,6 +176,11 @@ void TstDxfHatchEntity::rejections()
             break;
         }
     QVERIFY(readBack(badNumber).isEmpty());
+    // An edge type or flag word too large for an integer (found by fuzzing).
+    QList<Pair> hugeType{{70, "1"}, {91, "1"}, {92, "1"}, {93, "1"}, {72, "3333333333333333333333333"}};
+    QVERIFY(readBack(hugeType).isEmpty());
+    QList<Pair> hugeFlags{{70, "1"}, {91, "1"}, {92, "1e30"}, {93, "0"}};
+    QVERIFY(readBack(hugeFlags).isEmpty());
     QList<Pair> noPaths{{70, "1"}, {91, "0"}};
     QVERIFY(readBack(noPaths).isEmpty());
     QList<Pair> patternNoLines = written(rectangle());

@@ -211,6 +211,15 @@ QJsonObject parse(const PairList& pairs, int begin, int end)
         }
         return int(v);
     };
+    // A whole number that fits an int; anything else (a fraction, 1e30) rejects the entity.
+    auto integer = [&](int code) -> int {
+        const double v = number(code);
+        if (bad || v != std::floor(v) || std::abs(v) > 2147483647.0) {
+            bad = true;
+            return 0;
+        }
+        return int(v);
+    };
     auto optionalAt = [&](int code) { return !bad && i < end && pairs[i].code == code; };
 
     QJsonObject hatch{{QStringLiteral("pattern"), QStringLiteral("SOLID")}, {QStringLiteral("solid"), true},
@@ -255,7 +264,7 @@ QJsonObject parse(const PairList& pairs, int begin, int end)
         case 76:
         case 77: {
             const auto v = single();
-            if (v)
+            if (v && *v == std::floor(*v) && std::abs(*v) <= 2147483647.0)
                 hatch.insert(code == 75 ? QStringLiteral("style") : code == 76 ? QStringLiteral("pattern_type")
                                                                                 : QStringLiteral("double"),
                              int(*v));
@@ -298,7 +307,7 @@ QJsonObject parse(const PairList& pairs, int begin, int end)
             const int n = count(91);
             for (int k = 0; k < n && !bad; ++k) {
                 QJsonObject path;
-                const int flags = int(number(92));
+                const int flags = integer(92);
                 path.insert(QStringLiteral("flags"), flags);
                 if (flags & 2) {
                     number(72);
@@ -316,7 +325,7 @@ QJsonObject parse(const PairList& pairs, int begin, int end)
                     const int en = count(93);
                     QJsonArray edges;
                     for (int e = 0; e < en && !bad; ++e) {
-                        const int type = int(number(72));
+                        const int type = integer(72);
                         QJsonObject edge{{QStringLiteral("type"), type}};
                         if (type == 1) {
                             const double x0 = number(10), y0 = number(20), x1 = number(11), y1 = number(21);
