@@ -6,6 +6,14 @@
 #include "cad/kit/hatch/dxfhatchpatterns.h"
 #include "cad/kit/hatch/dxfhatchrender.h"
 #include "cad/kit/survey/surveygrouping.h"
+#include "cad/kit/callout/calloutpaint.h"
+#include "cad/kit/labels/lotanglelabel.h"
+
+#include <sys/resource.h>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -107,6 +115,167 @@ void BM_HatchPaintCold(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HatchPaintCold)->Arg(5)->Arg(50)->Arg(500)->ArgName("zoomTenthsPxPerM")->Unit(benchmark::kMillisecond);
+
+// 2,000 lots of a subdivision: a 20 x 30 m lot ring each, with a callout (owner, area and
+// centroid rows), the angle labels of its four vertices and an ANSI31 fill, painted in bands by
+// 8 threads into their own 1024 x 768 images.
+struct AnnotatedLot
+{
+    QList<Corva::Vertex> ring;
+    QList<QPointF> sampled;
+    QJsonObject hatch;
+};
+
+const QList<AnnotatedLot>& lots()
+{
+    static const QList<AnnotatedLot> all = [] {
+        QList<AnnotatedLot> out;
+        for (int i = 0; i < 2000; ++i) {
+            const double x = (i % 50) * 25.0;
+            const double y = (i / 50) * 35.0;
+            AnnotatedLot lot;
+            for (const QPointF& p : {QPointF(x, y), QPointF(x + 20, y), QPointF(x + 20, y + 30), QPointF(x, y + 30)}) {
+                Corva::Vertex v;
+                v.pos = Corva::Vec3{p.x(), p.y(), 0.0};
+                lot.ring.append(v);
+            }
+            lot.sampled = Corva::LotCentralCallout::sampleBoundary(lot.ring);
+            const QJsonObject poly{{"vertices", QJsonArray{QJsonArray{x, y}, QJsonArray{x + 20, y},
+                                                           QJsonArray{x + 20, y + 30}, QJsonArray{x, y + 30}}}};
+            lot.hatch = Corva::DxfHatch::paperPattern(Corva::DxfHatch::fromPolyline(poly, QSizeF()), "ANSI31", 45, 1.5);
+            out.append(lot);
+        }
+        return out;
+    }();
+    return all;
+}
+
+void paintBand(int band, int bands)
+{
+    QImage image(1024, 768, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QTransform view(0.8, 0, 0, -0.8, 0, 760);
+    const QList<AnnotatedLot>& all = lots();
+    for (int i = band; i < all.size(); i += bands) {
+        const AnnotatedLot& lot = all.at(i);
+        p.save();
+        p.setTransform(view);
+        Corva::DxfHatch::paint(&p, lot.hatch, Qt::gray, 0);
+        p.restore();
+        Corva::LotCentralCallout::Row owner;
+        owner.text = QStringLiteral("Propietario:\nLote %1").arg(i + 1);
+        owner.height = 1.2;
+        owner.color = Qt::black;
+        Corva::LotCentralCallout::Row area = owner;
+        area.text = QStringLiteral("Área: 600.00 m²");
+        const Corva::LotCentralCallout::Plan plan = Corva::LotCentralCallout::make(
+            lot.sampled, {owner, area}, 0, QPointF(), 3, 0.7, {}, Corva::LotCentralCallout::Style::Frame, false);
+        std::int64_t bytes = 0;
+        Corva::PreparedCalloutPaint::from(plan, bytes).paint(p, plan, view);
+        Corva::LotAngleGeometryInput in;
+        in.vertices = &lot.ring;
+        in.textHeight = 0.8;
+        in.labelTextHeight = 0.8;
+        for (int v = 0; v < 4; ++v) {
+            const Corva::LotAnglePresentation a = Corva::lotAnglePresentation(v, in, {});
+            const auto paths = Corva::lotAngleDimensionLocalPaths(a.vertex, a.label.radius, a.graphics, a.arrowSize, view,
+                                                                  nullptr);
+            p.strokePath(paths.first, QPen(Qt::black, 0));
+            p.fillPath(paths.second, Qt::black);
+        }
+    }
+}
+
+// Eight persistent workers, so their per-thread caches stay warm between iterations.
+class Pool
+{
+public:
+    explicit Pool(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            m_threads.emplace_back([this, i, n] { run(i, n); });
+    }
+    ~Pool()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+            ++m_round;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    void paintAll()
+    {
+        std::unique_lock lock(m_mutex);
+        m_pending = int(m_threads.size());
+        ++m_round;
+        m_wake.notify_all();
+        m_done.wait(lock, [this] { return m_pending == 0; });
+    }
+
+private:
+    void run(int band, int bands)
+    {
+        std::uint64_t seen = 0;
+        for (;;) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_round != seen; });
+                seen = m_round;
+                if (m_stop)
+                    return;
+            }
+            paintBand(band, bands);
+            std::lock_guard lock(m_mutex);
+            if (--m_pending == 0)
+                m_done.notify_one();
+        }
+    }
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::uint64_t m_round = 0;
+    int m_pending = 0;
+    bool m_stop = false;
+};
+
+double peakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_AnnotatedLotsCold(benchmark::State& state)
+{
+    lots();
+    for (auto _ : state) {
+        // New threads: every per-thread cache starts empty.
+        std::vector<std::thread> threads;
+        for (int b = 0; b < 8; ++b)
+            threads.emplace_back(paintBand, b, 8);
+        for (std::thread& t : threads)
+            t.join();
+    }
+    state.counters["peakMiB"] = peakMiB();
+}
+BENCHMARK(BM_AnnotatedLotsCold)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AnnotatedLotsWarm(benchmark::State& state)
+{
+    lots();
+    Pool pool(8);
+    pool.paintAll();
+    for (auto _ : state)
+        pool.paintAll();
+    state.counters["peakMiB"] = peakMiB();
+}
+BENCHMARK(BM_AnnotatedLotsWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

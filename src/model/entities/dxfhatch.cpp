@@ -1,38 +1,32 @@
 #include "model/entities/dxfhatch.h"
 
+#include "model/entities/dxfleader.h"
+
 #include <QJsonArray>
 
 namespace Corva::DxfHatch {
 
-namespace {
-
-double num(const QJsonValue& v)
-{
-    return v.isDouble() ? v.toDouble() : 0.0;
-}
-
-} // namespace
-
+// Hatches and leaders store their transform and points the same way.
 QTransform matrix(const QJsonObject& hatch)
 {
-    const QJsonValue t = hatch.value(QLatin1String("transform"));
-    if (!t.isArray())
-        return QTransform();
-    const QJsonArray a = t.toArray();
-    if (a.size() != 6)
-        return QTransform();
-    return QTransform(num(a.at(0)), num(a.at(1)), num(a.at(2)), num(a.at(3)), num(a.at(4)),
-                      num(a.at(5)));
+    return DxfLeader::matrix(hatch);
 }
 
 QPointF point(const QJsonValue& value)
 {
-    if (!value.isArray())
-        return QPointF();
-    const QJsonArray a = value.toArray();
-    if (a.size() < 2)
-        return QPointF();
-    return QPointF(num(a.at(0)), num(a.at(1)));
+    return DxfLeader::point(value);
+}
+
+QJsonObject solidHatch(const QJsonObject& path)
+{
+    return QJsonObject{{QStringLiteral("pattern"), QStringLiteral("SOLID")},
+                       {QStringLiteral("solid"), true},
+                       {QStringLiteral("style"), 0},
+                       {QStringLiteral("pattern_type"), 1},
+                       {QStringLiteral("angle"), 0},
+                       {QStringLiteral("scale"), 1},
+                       {QStringLiteral("paths"), QJsonArray{path}},
+                       {QStringLiteral("lines"), QJsonArray()}};
 }
 
 QJsonValue transformValue(const QTransform& m)

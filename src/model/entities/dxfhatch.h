@@ -22,5 +22,7 @@ QPointF point(const QJsonValue& value);
 QJsonObject transformed(QJsonObject hatch, const QTransform& transform);
 // The six numbers of a transform as stored under "transform".
 QJsonValue transformValue(const QTransform& transform);
+// A solid fill of one boundary path object, without "transform".
+QJsonObject solidHatch(const QJsonObject& path);
 
 } // namespace Corva::DxfHatch

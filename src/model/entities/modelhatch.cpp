@@ -43,14 +43,7 @@ QJsonObject outline(const LineData& line)
     } else {
         path = vertexLoop(line.vertices, QTransform());
     }
-    return QJsonObject{{QStringLiteral("pattern"), QStringLiteral("SOLID")},
-                       {QStringLiteral("solid"), true},
-                       {QStringLiteral("style"), 0},
-                       {QStringLiteral("pattern_type"), 1},
-                       {QStringLiteral("angle"), 0},
-                       {QStringLiteral("scale"), 1},
-                       {QStringLiteral("paths"), QJsonArray{path}},
-                       {QStringLiteral("lines"), QJsonArray()}};
+    return DxfHatch::solidHatch(path);
 }
 
 QJsonObject data(const LineData& line)

@@ -45,11 +45,20 @@ void drawFrame(QPainter& painter, const LotCentralCallout::Plan& plan, const QTr
     painter.drawPolygon(poly);
 }
 
-QPen planPen(const LotCentralCallout::Plan& plan)
+// Starts painting a plan: saves the painter, sets the one-pixel pen of the first row's colour
+// and draws the frame. False (nothing saved) for a plan that draws nothing.
+bool beginPlan(QPainter& painter, const LotCentralCallout::Plan& plan, const QTransform& t, QPen* pen)
 {
-    QPen pen(plan.rows.first().color, 0, Qt::SolidLine);
-    pen.setCosmetic(true);
-    return pen;
+    if (plan.rows.isEmpty() || plan.frame.size() != 4)
+        return false;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    *pen = QPen(plan.rows.first().color, 0, Qt::SolidLine);
+    pen->setCosmetic(true);
+    painter.setPen(*pen);
+    painter.setBrush(Qt::NoBrush);
+    drawFrame(painter, plan, t);
+    return true;
 }
 
 } // namespace
@@ -85,14 +94,9 @@ QList<QPainterPath> prepareRowPaths(const Plan& plan, std::int64_t& cost)
 
 void paint(QPainter& painter, const Plan& plan, const QTransform& t, const QList<QPainterPath>* rowPaths)
 {
-    if (plan.rows.isEmpty() || plan.frame.size() != 4)
+    QPen pen;
+    if (!beginPlan(painter, plan, t, &pen))
         return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const QPen pen = planPen(plan);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    drawFrame(painter, plan, t);
     if (!plan.leader.isEmpty())
         DxfLeader::paint(painter, DxfLeader::transformed(plan.leader, t), pen, 0);
     painter.setPen(Qt::NoPen);
@@ -121,14 +125,9 @@ PreparedCalloutPaint PreparedCalloutPaint::from(const LotCentralCallout::Plan& p
 
 void PreparedCalloutPaint::paint(QPainter& painter, const LotCentralCallout::Plan& plan, const QTransform& t) const
 {
-    if (plan.rows.isEmpty() || plan.frame.size() != 4)
+    QPen pen;
+    if (!beginPlan(painter, plan, t, &pen))
         return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const QPen pen = planPen(plan);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    drawFrame(painter, plan, t);
     if (!leaderPath.isEmpty() || !arrows.isEmpty()) {
         painter.drawPath(t.map(leaderPath));
         painter.setPen(Qt::NoPen);

@@ -235,14 +235,7 @@ QJsonObject fromPolyline(const QJsonObject& polyline, const QSizeF& /*size*/)
     const QJsonObject path{{QStringLiteral("flags"), 3},
                            {QStringLiteral("closed"), true},
                            {QStringLiteral("vertices"), loop}};
-    const QJsonObject hatch{{QStringLiteral("pattern"), QStringLiteral("SOLID")},
-                            {QStringLiteral("solid"), true},
-                            {QStringLiteral("style"), 0},
-                            {QStringLiteral("pattern_type"), 1},
-                            {QStringLiteral("angle"), 0},
-                            {QStringLiteral("scale"), 1},
-                            {QStringLiteral("paths"), QJsonArray{path}},
-                            {QStringLiteral("lines"), QJsonArray()}};
+    const QJsonObject hatch = solidHatch(path);
     return transformed(hatch, QTransform::fromScale(1, -1));
 }
 

@@ -11,10 +11,7 @@ namespace {
 
 double normalized(double deg)
 {
-    double r = std::fmod(deg, 360.0);
-    if (r < 0.0)
-        r += 360.0;
-    return r;
+    return LotAngleLabelDetail::normalizedDegrees(deg);
 }
 
 QPointF onCircle(const QPointF& c, double r, double deg)
@@ -47,6 +44,14 @@ double textDirection(const QPointF& centre, const LotAngleTextBox& box)
 } // namespace
 
 namespace LotAngleLabelDetail {
+
+double normalizedDegrees(double degrees)
+{
+    double r = std::fmod(degrees, 360.0);
+    if (r < 0.0)
+        r += 360.0;
+    return r;
+}
 
 void placeArrows(LotAngleDimensionGraphics* g, const QPointF& centre, double radius, double start,
                  double end, double alpha, double arrowSize, bool inside)

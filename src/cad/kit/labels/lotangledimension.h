@@ -65,6 +65,8 @@ LotAngleDimensionGraphics lotAngleLeaderDimensionGraphics(const QPointF& centre,
                                                           const LotAngleTextBox& box);
 
 namespace LotAngleLabelDetail {
+// Degrees brought into [0, 360).
+double normalizedDegrees(double degrees);
 // Writes `arrowsInside` and the arrowhead points; leaves `valid` and `spans` alone.
 void placeArrows(LotAngleDimensionGraphics* graphics, const QPointF& centre, double radius,
                  double start, double end, double arrowAngle, double arrowSize, bool inside);

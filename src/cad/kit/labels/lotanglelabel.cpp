@@ -20,10 +20,7 @@ namespace {
 
 double normalized(double deg)
 {
-    double r = std::fmod(deg, 360.0);
-    if (r < 0.0)
-        r += 360.0;
-    return r;
+    return LotAngleLabelDetail::normalizedDegrees(deg);
 }
 
 QPointF xy(const Vec3& v)
