@@ -48,6 +48,7 @@ private slots:
     void isolatedPointDoesNotWidenSearch();
     void descriptionColours();
     void preparedGroupsCache();
+    void inputSignature();
 };
 
 void TstSurveyGrouping::nearPointsGroup()
@@ -222,6 +223,28 @@ void TstSurveyGrouping::preparedGroupsCache()
     const QByteArray big(6000000, 'x');
     prepareSurveyGroups(pts, &project, big);
     QCOMPARE(project.preparedGeometry()->survey_groups.get(), second.get());
+}
+
+void TstSurveyGrouping::inputSignature()
+{
+    QVERIFY(CanvasSurveyPreparation::inputs(nullptr).isEmpty());
+    QList<SurveyPoint> pts{point(0, 0, "A"), point(1, 1, "B")};
+    const QByteArray sig = CanvasSurveyPreparation::inputs(&pts);
+    QVERIFY(!sig.isEmpty());
+    QCOMPARE(CanvasSurveyPreparation::inputs(&pts), sig);
+    // What grouping reads changes the signature; what it does not read leaves it alone.
+    QList<SurveyPoint> moved = pts;
+    moved[1].pos.x = 1.0000001;
+    QVERIFY(CanvasSurveyPreparation::inputs(&moved) != sig);
+    QList<SurveyPoint> column = pts;
+    column[0].extra.insert("Cota", "3");
+    QVERIFY(CanvasSurveyPreparation::inputs(&column) != sig);
+    QList<SurveyPoint> renamedId = pts;
+    renamedId[0].uuid = QStringLiteral("other");
+    QCOMPARE(CanvasSurveyPreparation::inputs(&renamedId), sig);
+    // Past 8 MiB: no signature, so nothing is cached.
+    QList<SurveyPoint> huge{point(0, 0, QString(5 * 1024 * 1024, QLatin1Char('x')))};
+    QVERIFY(CanvasSurveyPreparation::inputs(&huge).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstSurveyGrouping)

@@ -4,6 +4,9 @@
 #include "model/maps/preparedbaserendercache.h"
 #include "model/project/project.h"
 
+#include <QBuffer>
+#include <QDataStream>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -231,6 +234,35 @@ Roles rolesOf(const QList<Item>& items, const QList<Group>& groups)
 }
 
 } // namespace SurveyPointGrouping
+
+namespace CanvasSurveyPreparation {
+
+QByteArray inputs(const QList<SurveyPoint>* points)
+{
+    if (!points)
+        return QByteArray();
+    constexpr qint64 kLimit = 8 * 1024 * 1024;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream s(&buffer);
+    s.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    s << qint64(points->size());
+    for (const SurveyPoint& p : *points) {
+        s << p.nombre << p.descripcion << p.layer << quint8(p.is_visible ? 1 : 0) << p.pos.x << p.pos.y << p.pos.z
+          << qint32(p.color_r) << qint32(p.color_g) << qint32(p.color_b) << p.point_shape << p.point_radius
+          << p.label_text_height << qint32(p.label_color_r) << qint32(p.label_color_g) << qint32(p.label_color_b)
+          << qint32(p.label_slot) << quint8(p.has_label_offset ? 1 : 0) << p.label_offset.x() << p.label_offset.y()
+          << qint64(p.extra.size());
+        for (auto it = p.extra.cbegin(); it != p.extra.cend(); ++it)
+            s << it.key() << it.value();
+        if (s.status() != QDataStream::Ok || bytes.size() > kLimit)
+            return QByteArray();
+    }
+    return bytes;
+}
+
+} // namespace CanvasSurveyPreparation
 
 QString surveyDescriptionColorKey(const SurveyPoint& point)
 {

@@ -95,6 +95,14 @@ struct PreparedSurveyGroups
     QHash<QString, QColor> descriptionColors;
 };
 
+namespace CanvasSurveyPreparation {
+// Byte signature of everything grouping reads from the points (count, then per point name,
+// description, layer, visibility, position, colours, shape, sizes, label slot and offset,
+// extra columns); empty for no list, a stream error or past 8 MiB. Equal signatures mean
+// equal grouping inputs.
+QByteArray inputs(const QList<SurveyPoint>* points);
+} // namespace CanvasSurveyPreparation
+
 // The description trimmed (the name when it is empty), lower-cased.
 QString surveyDescriptionColorKey(const SurveyPoint& point);
 // Palette colour per key in order of first appearance, cycling after ten keys.
