@@ -97,6 +97,26 @@ QJsonObject withVertices(QJsonObject leader, const QList<QPointF>& points)
     return leader;
 }
 
+QJsonObject fromPoints(const QList<QPointF>& points, double size)
+{
+    if (points.size() < 2)
+        return QJsonObject();
+    QJsonArray pts;
+    for (const QPointF& p : points)
+        pts.append(pointArray(p));
+    return QJsonObject{{QStringLiteral("version"), 1},
+                       {QStringLiteral("source_type"), QStringLiteral("MULTILEADER")},
+                       {QStringLiteral("arrow_size"), size},
+                       {QStringLiteral("arrow"), true},
+                       {QStringLiteral("text_height"), 2.5 * size},
+                       {QStringLiteral("text_pos"), pointArray(points.last())},
+                       {QStringLiteral("text"), QString()},
+                       {QStringLiteral("font_family"), QStringLiteral("Arial")},
+                       {QStringLiteral("branches"),
+                        QJsonArray{QJsonObject{{QStringLiteral("points"), pts},
+                                               {QStringLiteral("dogleg"), false}}}}};
+}
+
 QJsonObject transformed(const QJsonObject& leader, const QTransform& transform)
 {
     if (leader.isEmpty())
