@@ -61,16 +61,6 @@ QPainterPath path(const QJsonObject& leader)
     return matrix(leader).map(p);
 }
 
-QList<QPointF> vertices(const QJsonObject& leader)
-{
-    const QTransform m = matrix(leader);
-    QList<QPointF> out;
-    for (const QList<QPointF>& pts : branchPoints(leader))
-        for (const QPointF& p : pts)
-            out.append(m.map(p));
-    return out;
-}
-
 QPainterPath arrows(const QJsonObject& leader)
 {
     QPainterPath p;

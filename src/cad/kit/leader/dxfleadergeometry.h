@@ -27,8 +27,8 @@ QPainterPath arrows(const QJsonObject& leader);
 QPainterPath textPath(const QJsonObject& leader);
 // United bounding rectangles of path, arrows and text path.
 QRectF bounds(const QJsonObject& leader);
-// Every point of every branch, in order.
-QList<QPointF> vertices(const QJsonObject& leader);
+// vertices() (every branch point in model coordinates) is the record's own, in
+// model/entities/dxfleader.h.
 // Lines with `pen` ("line_weight" 0 takes `hairlineWidth`), arrowheads and text filled with
 // the pen's colour ("text_color" for the text when it is a valid colour).
 void paint(QPainter& painter, const QJsonObject& leader, const QPen& pen, double hairlineWidth);
