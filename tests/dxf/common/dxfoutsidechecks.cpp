@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 
 QString dxfTextFormProblem(const QByteArray& bytes)
 {
@@ -31,6 +32,36 @@ QString dxfTextFormProblem(const QByteArray& bytes)
     }
     if (lines.size() % 2 != 1)
         return QStringLiteral("odd number of lines");
+
+    // Handles: valid hexadecimal, unique, and every one below $HANDSEED.
+    quint64 seed = 0;
+    QSet<quint64> handles;
+    for (qsizetype i = 0; i + 3 < lines.size(); i += 2) {
+        if (lines[i] == "  9" && lines[i + 1] == "$HANDSEED") {
+            bool ok = false;
+            seed = lines[i + 3].toULongLong(&ok, 16);
+            if (!ok || lines[i + 2] != "  5")
+                return QStringLiteral("bad $HANDSEED");
+            i += 2;
+            continue;
+        }
+        if (lines[i] == "  5" || lines[i] == "105") {
+            bool ok = false;
+            const quint64 h = lines[i + 1].toULongLong(&ok, 16);
+            if (!ok || h == 0)
+                return QStringLiteral("line %1: bad handle \"%2\"").arg(i + 2).arg(QString::fromLatin1(lines[i + 1]));
+            if (handles.contains(h))
+                return QStringLiteral("line %1: handle %2 used twice").arg(i + 2).arg(QString::fromLatin1(lines[i + 1]));
+            handles.insert(h);
+        }
+    }
+    if (!handles.isEmpty()) {
+        if (seed == 0)
+            return QStringLiteral("no $HANDSEED");
+        for (quint64 h : handles)
+            if (h >= seed)
+                return QStringLiteral("handle %1 not below $HANDSEED %2").arg(h, 0, 16).arg(seed, 0, 16);
+    }
     return {};
 }
 

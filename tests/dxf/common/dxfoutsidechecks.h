@@ -17,6 +17,7 @@ struct DxfOutsideCheck
 };
 
 // The text-form scan alone (no outside tool).
+// (also: handles valid, unique and below $HANDSEED)
 QString dxfTextFormProblem(const QByteArray& bytes);
 
 // Writes bytes to a file in dir and runs every check on it.
