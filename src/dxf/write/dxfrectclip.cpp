@@ -1,6 +1,7 @@
 #include "dxf/write/dxfrectclip.h"
 
 #include "dxf/write/dxfgeometry.h"
+#include "dxf/write/export/exportjsonreaders.h"
 
 #include <QJsonValue>
 
@@ -195,20 +196,6 @@ QList<QPointF> clipPolygonToRect(const QList<QPointF>& points, const QRectF& rec
 
 namespace {
 
-// Numbers rounded half away from zero, or decimal integers in text; nullopt when unreadable.
-std::optional<int> readAlpha(const QJsonValue& v)
-{
-    if (v.isDouble() && std::isfinite(v.toDouble()))
-        return int(std::clamp(std::round(v.toDouble()), 0.0, 255.0));
-    if (v.isString()) {
-        bool ok = false;
-        const qlonglong n = v.toString().trimmed().toLongLong(&ok, 10);
-        if (ok)
-            return int(std::clamp<qlonglong>(n, 0, 255));
-    }
-    return std::nullopt;
-}
-
 int wholeComponent(const QJsonValue& v, int fallback)
 {
     if (!v.isDouble())
@@ -221,21 +208,6 @@ int wholeComponent(const QJsonValue& v, int fallback)
 
 } // namespace
 
-namespace Corva {
-
-QColor applySolidFillAlpha(const QColor& color, const QJsonObject& fill)
-{
-    if (!color.isValid())
-        return color;
-    QColor c = color;
-    for (const char* key : {"a", "alpha"}) {
-        if (const auto a = readAlpha(fill.value(QLatin1StringView(key))))
-            c.setAlpha(*a);
-    }
-    return c;
-}
-
-} // namespace Corva
 
 QColor layoutElementFillColor(const QJsonObject& properties)
 {

@@ -38,9 +38,3 @@ QList<QPointF> clipPolygonToRect(const QList<QPointF>& points, const QRectF& rec
 // The fill colour of a sheet CAD element ("solid_fill" with "rgb"/"alpha"/"a" or "r","g","b",
 // else "fill_r", "fill_g", "fill_b", "fill_alpha"); invalid when it has none.
 QColor layoutElementFillColor(const QJsonObject& properties);
-
-namespace Corva {
-// The colour with its alpha from the fill's "a" and then "alpha" (numbers rounded half away
-// from zero, or decimal integers in text; limited to 0..255); invalid colours unchanged.
-QColor applySolidFillAlpha(const QColor& color, const QJsonObject& fill);
-} // namespace Corva

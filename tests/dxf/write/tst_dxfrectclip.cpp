@@ -1,4 +1,5 @@
 #include "dxf/write/dxfrectclip.h"
+#include "dxf/write/export/exportjsonreaders.h"
 
 #include <QJsonArray>
 #include <QTest>
