@@ -124,6 +124,10 @@ void writeDxfArcEntity(QTextStream& s, double cx, double cy, double radius, doub
 {
     if (!finiteOrSkip({cx, cy, radius, startDeg, endDeg}))
         return;
+    // The model-space exporter once raised small radii to 0.05, which moved the ends of small
+    // arcs; an arc keeps its true radius, and one without a positive radius is not written.
+    if (dxfWriterState().modelSpaceVariant && !(radius > 0))
+        return;
     writeDxfEntityHeader(s, QStringLiteral("ARC"), layer, color, {}, lineweight, linetype, scale,
                          {});
     if (markers())
@@ -200,6 +204,11 @@ void writeDxfTextEntity(QTextStream& s, double x, double y, double height, const
     if (!finiteOrSkip({x, y, height}))
         return;
     const Corva::DxfWriterState& st = dxfWriterState();
+    if (st.modelSpaceVariant) { // the model-space form: no width factor, slant or decoration
+        keepText = false;
+        widthFactor = 1.0;
+        obliqueDeg = 0.0;
+    }
     QString value = text;
     if (!keepText) {
         for (QChar& c : value) {
@@ -210,7 +219,8 @@ void writeDxfTextEntity(QTextStream& s, double x, double y, double height, const
     }
     // keepText keeps line breaks in the caller's value; the pair writer still turns every
     // control character into a blank, so they can never start a group pair of their own.
-    value.prepend(Corva::cadTextTextCodes(st.textDecoration.underline,
+    if (!st.modelSpaceVariant)
+        value.prepend(Corva::cadTextTextCodes(st.textDecoration.underline,
                                           st.textDecoration.overline,
                                           st.textDecoration.strikeThrough));
     writeDxfEntityHeader(s, QStringLiteral("TEXT"), layer, color, {}, -1, {}, 1.0, {});

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -19,12 +20,19 @@ struct LayoutExplodeTextFace
 };
 using LayoutExplodeTextFaceMap = QHash<QString, LayoutExplodeTextFace>;
 
-// Text decoration whose TEXT control codes prefix every TEXT value.
+// Decoration of the text being written: TEXT gets its control codes, MTEXT its inline codes
+// and its background mask and frame pairs.
 struct CadTextDecoration
 {
     bool underline = false;
     bool overline = false;
     bool strikeThrough = false;
+    double tracking = 1.0; // 1 none
+    bool backgroundMask = false;
+    bool maskUsesBackground = false;
+    QColor maskColor;
+    double maskScale = 1.5; // border as a factor of the text height
+    bool textFrame = false;
 };
 
 // The values an export sets around groups of entities so that the entity writers need not
@@ -47,6 +55,11 @@ struct DxfWriterState
     QString textStyleName;
     LayoutExplodeTextFace textFace;
     CadTextDecoration textDecoration;
+    // MTEXT paragraph alignments (one per paragraph; empty none), the default alignment
+    // (0 left, 1 centre, 2 right) and the line-spacing style (1 at least, else exactly).
+    QList<int> paragraphAlignments;
+    int defaultAlignment = 0;
+    int lineSpacingStyle = 2;
     // Constant width of the polylines being written; 0 none.
     double polylineWidth = 0.0;
     // Model-space header: no 67, no layer linetype-scale fallback, 48 only with a linetype,
