@@ -62,6 +62,13 @@ struct DxfWriterState
     int lineSpacingStyle = 2;
     // Constant width of the polylines being written; 0 none.
     double polylineWidth = 0.0;
+    // Output frame of sheet geometry (millimetres, y down the page): flattened into model
+    // space as (x k, (H - y) k); else in paper space with a positive paper height as
+    // (x, h - y); else (x, -y).
+    bool flattenToModel = false;
+    double flattenScale = 1.0;
+    double flattenReferenceHeight = 0.0;
+    double paperHeight = 0.0;
     // Model-space header: no 67, no layer linetype-scale fallback, 48 only with a linetype,
     // no text-face capture.
     bool modelSpaceVariant = false;
