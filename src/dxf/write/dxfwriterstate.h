@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -81,6 +82,9 @@ struct DxfWriterState
     QHash<QString, QString> linetypesUsed;
     QHash<QString, QString> textStylesUsed;
 
+    // What the user must hear about this export (images that could not be embedded, ...),
+    // in Spanish, one line each.
+    QStringList notices;
     // Doubles that were not finite and went out as 0 (should stay 0: writers skip first).
     int nonFiniteValues = 0;
     // Entities not written because a coordinate or size was not finite.
