@@ -575,7 +575,15 @@ bool writeDxfImageFrame(QTextStream& s, const QImage& image, const QString& imag
     QString error;
     QByteArray payload;
     if (target != image.size()) {
-        const QImage scaled = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Smooth scaling converts the whole source to premultiplied pixels first (a full copy
+        // of a possibly huge picture); a nearest-pixel pass to twice the target size, which
+        // needs no conversion, bounds that copy and keeps the result supersampled.
+        QImage source = image;
+        const QSize twice = target * 2;
+        if (image.width() > twice.width() && image.height() > twice.height())
+            source = image.scaled(twice, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage scaled = source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        source = QImage();
         payload = Corva::DxfOle2Frame::encodePaintbrushPayload(scaled, upperLeft, lowerRight, &error);
     } else {
         payload = Corva::DxfOle2Frame::encodePaintbrushPayload(image, upperLeft, lowerRight, &error);
