@@ -1,4 +1,5 @@
 #include "common/dxfoutsidechecks.h"
+#include "common/dxfpairtext.h"
 #include "dxf/write/dxfdrawing.h"
 #include "dxf/write/dxfentitywriters.h"
 #include "dxf/write/dxfgeometry.h"
@@ -23,28 +24,6 @@ Vertex vx(double x, double y, double bulge = 0.0, double z = 0.0)
     v.pos = {x, y, z};
     v.bulge = bulge;
     return v;
-}
-
-// Entities written by fn with the current writer state, as text.
-template <typename Fn>
-QString written(Fn fn)
-{
-    QString out;
-    QTextStream s(&out);
-    fn(s);
-    s.flush();
-    return out;
-}
-
-QStringList values(const QString& text, int code)
-{
-    QStringList out;
-    const QStringList lines = text.split(u'\n');
-    const QString c = QStringLiteral("%1").arg(code, 3);
-    for (qsizetype i = 0; i + 1 < lines.size(); i += 2)
-        if (lines[i] == c)
-            out.append(lines[i + 1]);
-    return out;
 }
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -77,24 +56,24 @@ private slots:
 
     void circleTrueColour()
     {
-        QString t = written([](QTextStream& s) {
+        QString t = writtenDxf([](QTextStream& s) {
             writeDxfCircleEntity(s, 0, 0, 1, "L", 3, -1, {}, 1, QColor(0, 0, 0));
         });
-        QCOMPARE(values(t, 62), QStringList{"3"});
-        t = written([](QTextStream& s) {
+        QCOMPARE(dxfValues(t, 62), QStringList{"3"});
+        t = writtenDxf([](QTextStream& s) {
             writeDxfCircleEntity(s, 0, 0, 0, "L", 3, -1, {}, 1, QColor(255, 0, 0));
         });
-        QCOMPARE(values(t, 62), QStringList{"1"});
-        QCOMPARE(values(t, 420), QStringList{"16711680"});
-        QCOMPARE(values(t, 40), QStringList{"0.000000001"});
+        QCOMPARE(dxfValues(t, 62), QStringList{"1"});
+        QCOMPARE(dxfValues(t, 420), QStringList{"16711680"});
+        QCOMPARE(dxfValues(t, 40), QStringList{"0.000000001"});
     }
 
     void ellipseRatio()
     {
-        QCOMPARE(values(written([](QTextStream& s) {
+        QCOMPARE(dxfValues(writtenDxf([](QTextStream& s) {
                      writeDxfEllipseEntity(s, 0, 0, 5, 0, 1.5, "L", 1, -1, {}, 1, 0, 6);
                  }), 40), QStringList{"1"});
-        QCOMPARE(values(written([](QTextStream& s) {
+        QCOMPARE(dxfValues(writtenDxf([](QTextStream& s) {
                      writeDxfEllipseEntity(s, 0, 0, 5, 0, 0, "L", 1, -1, {}, 1, 0, 6);
                  }), 40), QStringList{"0.000001"});
     }
@@ -102,81 +81,81 @@ private slots:
     void textCleaning()
     {
         const QString long300(300, u'x');
-        QString t = written([&](QTextStream& s) { writeDxfTextEntity(s, 0, 0, 1, long300, "L"); });
-        QCOMPARE(values(t, 1).value(0).size(), 240);
+        QString t = writtenDxf([&](QTextStream& s) { writeDxfTextEntity(s, 0, 0, 1, long300, "L"); });
+        QCOMPARE(dxfValues(t, 1).value(0).size(), 240);
         layoutDxfWriterState().textDecoration.underline = true;
-        t = written([&](QTextStream& s) { writeDxfTextEntity(s, 0, 0, 1, long300, "L"); });
-        QCOMPARE(values(t, 1).value(0).size(), 243);
-        QVERIFY(values(t, 1).value(0).startsWith(QLatin1StringView("%%u")));
+        t = writtenDxf([&](QTextStream& s) { writeDxfTextEntity(s, 0, 0, 1, long300, "L"); });
+        QCOMPARE(dxfValues(t, 1).value(0).size(), 243);
+        QVERIFY(dxfValues(t, 1).value(0).startsWith(QLatin1StringView("%%u")));
         layoutDxfWriterState().textDecoration = {};
 
         // A cut never leaves half a surrogate pair.
         const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-        t = written([&](QTextStream& s) {
+        t = writtenDxf([&](QTextStream& s) {
             writeDxfTextEntity(s, 0, 0, 1, QString(239, u'x') + emoji, "L");
         });
-        QCOMPARE(values(t, 1).value(0), QString(239, u'x'));
+        QCOMPARE(dxfValues(t, 1).value(0), QString(239, u'x'));
 
         // Line breaks never reach the file, even when the caller keeps the text.
-        t = written([](QTextStream& s) {
+        t = writtenDxf([](QTextStream& s) {
             writeDxfTextEntity(s, 0, 0, 1, "a\n  0\nLINE", "L", 0, 0, 0, -1, 1, true);
         });
-        QCOMPARE(values(t, 1), QStringList{"a   0 LINE"});
-        QCOMPARE(values(t, 0), QStringList{"TEXT"});
+        QCOMPARE(dxfValues(t, 1), QStringList{"a   0 LINE"});
+        QCOMPARE(dxfValues(t, 0), QStringList{"TEXT"});
     }
 
     void textOptionalCodes()
     {
-        QString t = written([](QTextStream& s) { writeDxfTextEntity(s, 1, 2, 1, "a", "L"); });
+        QString t = writtenDxf([](QTextStream& s) { writeDxfTextEntity(s, 1, 2, 1, "a", "L"); });
         QVERIFY(t.endsWith(QLatin1StringView("100\nAcDbText\n")));
-        QVERIFY(values(t, 72).isEmpty() && values(t, 11).isEmpty() && values(t, 73).isEmpty());
-        t = written([](QTextStream& s) {
+        QVERIFY(dxfValues(t, 72).isEmpty() && dxfValues(t, 11).isEmpty() && dxfValues(t, 73).isEmpty());
+        t = writtenDxf([](QTextStream& s) {
             writeDxfTextEntity(s, 1, 2, 1, "a", "L", 0.005, 0, 0, -1, 1.0000000001);
         });
-        QVERIFY(values(t, 50).isEmpty() && values(t, 41).isEmpty());
-        t = written([](QTextStream& s) { writeDxfTextEntity(s, 1, 2, 1, "a", "L", 0, 0, 0, -1, -1); });
-        QVERIFY(values(t, 41).isEmpty());
-        t = written([](QTextStream& s) { writeDxfTextEntity(s, 1, 2, 1, "a", "L", 30, 1, 2); });
-        QCOMPARE(values(t, 72), QStringList{"1"});
-        QCOMPARE(values(t, 11), QStringList{"1"});
-        QCOMPARE(values(t, 73), QStringList{"2"});
-        QCOMPARE(values(t, 50), QStringList{"30"});
+        QVERIFY(dxfValues(t, 50).isEmpty() && dxfValues(t, 41).isEmpty());
+        t = writtenDxf([](QTextStream& s) { writeDxfTextEntity(s, 1, 2, 1, "a", "L", 0, 0, 0, -1, -1); });
+        QVERIFY(dxfValues(t, 41).isEmpty());
+        t = writtenDxf([](QTextStream& s) { writeDxfTextEntity(s, 1, 2, 1, "a", "L", 30, 1, 2); });
+        QCOMPARE(dxfValues(t, 72), QStringList{"1"});
+        QCOMPARE(dxfValues(t, 11), QStringList{"1"});
+        QCOMPARE(dxfValues(t, 73), QStringList{"2"});
+        QCOMPARE(dxfValues(t, 50), QStringList{"30"});
     }
 
     void polylinePoints()
     {
         const QList<QPointF> tri{{0, 0}, {1, 0}, {0, 0}};
-        QVERIFY(written([&](QTextStream& s) {
+        QVERIFY(writtenDxf([&](QTextStream& s) {
                     writeDxfCadPolylineEntityColored(s, tri, "L", true, 1);
                 }).isEmpty());
-        QCOMPARE(values(written([&](QTextStream& s) {
+        QCOMPARE(dxfValues(writtenDxf([&](QTextStream& s) {
                      writeDxfCadPolylineEntityColored(s, tri, "L", false, 1);
                  }), 90), QStringList{"3"});
         // An LWPOLYLINE always has at least two vertices.
-        QVERIFY(written([](QTextStream& s) {
+        QVERIFY(writtenDxf([](QTextStream& s) {
                     writeDxfCadPolylineEntityColored(s, QList<QPointF>{{1, 1}}, "L", false, 1);
                 }).isEmpty());
     }
 
     void polylineBulges()
     {
-        const QString t = written([](QTextStream& s) {
+        const QString t = writtenDxf([](QTextStream& s) {
             writeDxfCadPolylineEntityColored(s, QList<Vertex>{vx(0, 0, 1e-10), vx(1, 0, 0.5), vx(1, 1)},
                                              "L", false, 1);
         });
-        QCOMPARE(values(t, 42), QStringList{"0.5"});
+        QCOMPARE(dxfValues(t, 42), QStringList{"0.5"});
         layoutDxfWriterState().subclassMarkers = false;
-        const QString old = written([](QTextStream& s) {
+        const QString old = writtenDxf([](QTextStream& s) {
             writeDxfCadPolylineEntityColored(s, QList<Vertex>{vx(0, 0), vx(1, 0, 0.5), vx(1, 1)},
                                              "L", true, 1);
         });
-        QCOMPARE(values(old, 0), (QStringList{"POLYLINE", "VERTEX", "VERTEX", "VERTEX", "SEQEND"}));
-        QVERIFY(values(old, 62).isEmpty());
+        QCOMPARE(dxfValues(old, 0), (QStringList{"POLYLINE", "VERTEX", "VERTEX", "VERTEX", "SEQEND"}));
+        QVERIFY(dxfValues(old, 62).isEmpty());
     }
 
     void nonFiniteEntitiesAreSkipped()
     {
-        const QString t = written([](QTextStream& s) {
+        const QString t = writtenDxf([](QTextStream& s) {
             writeDxfLineEntity(s, 0, 0, kNaN, 1, "L", 1);
             writeDxfCircleEntity(s, 0, 0, std::numeric_limits<double>::infinity(), "L", 1);
             writeDxfCadPolylineEntityColored(s, QList<QPointF>{{0, 0}, {kNaN, 1}}, "L", false, 1);
@@ -215,8 +194,8 @@ private slots:
         }
         QCOMPARE(sum, area);
         layoutDxfWriterState().subclassMarkers = false;
-        const QString t = written([&](QTextStream& s) { writeDxfHatchPolygonEntity(s, polygon, "L", 1); });
-        QCOMPARE(values(t, 0).size(), tris.size());
+        const QString t = writtenDxf([&](QTextStream& s) { writeDxfHatchPolygonEntity(s, polygon, "L", 1); });
+        QCOMPARE(dxfValues(t, 0).size(), tris.size());
     }
 
     void approximation()

@@ -1,4 +1,5 @@
 #include "common/dxfoutsidechecks.h"
+#include "common/dxfpairtext.h"
 #include "dxf/write/dxfdrawing.h"
 #include "dxf/write/dxfentitywriters.h"
 #include "dxf/write/dxfmtext.h"
@@ -12,30 +13,9 @@ using namespace Corva;
 
 namespace {
 
-template <typename Fn>
-QString written(Fn fn)
-{
-    QString out;
-    QTextStream s(&out);
-    fn(s);
-    s.flush();
-    return out;
-}
-
-QStringList values(const QString& text, int code)
-{
-    QStringList out;
-    const QStringList lines = text.split(u'\n');
-    const QString c = QStringLiteral("%1").arg(code, 3);
-    for (qsizetype i = 0; i + 1 < lines.size(); i += 2)
-        if (lines[i] == c)
-            out.append(lines[i + 1]);
-    return out;
-}
-
 QString content(const QString& text)
 {
-    return values(text, 3).join(QString()) + values(text, 1).join(QString());
+    return dxfValues(text, 3).join(QString()) + dxfValues(text, 1).join(QString());
 }
 
 } // namespace
@@ -63,32 +43,32 @@ private slots:
     // A user's text can neither break the pair structure nor open MTEXT formatting.
     void userTextCannotInjectCodes()
     {
-        const QString t = written([](QTextStream& s) {
+        const QString t = writtenDxf([](QTextStream& s) {
             writeDxfMTextEntity(s, 0, 0, 2.5, 0, "Lote\r\n  0\nLINE {\\fArial;x}", "L");
         });
-        QCOMPARE(values(t, 0), QStringList{"MTEXT"});
+        QCOMPARE(dxfValues(t, 0), QStringList{"MTEXT"});
         QCOMPARE(content(t), QStringLiteral("Lote\\P  0\\PLINE \\{\\\\fArial;x\\}"));
     }
 
     void legacyFallback()
     {
         layoutDxfWriterState().subclassMarkers = false;
-        QString t = written([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, "a", "L", 4); });
-        QCOMPARE(values(t, 0), QStringList{"TEXT"});
-        QCOMPARE(values(t, 72), QStringList{"0"});
-        QCOMPARE(values(t, 73), QStringList{"2"});
-        t = written([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, "a", "L", 7); });
-        QCOMPARE(values(t, 72), QStringList{"1"});
+        QString t = writtenDxf([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, "a", "L", 4); });
+        QCOMPARE(dxfValues(t, 0), QStringList{"TEXT"});
+        QCOMPARE(dxfValues(t, 72), QStringList{"0"});
+        QCOMPARE(dxfValues(t, 73), QStringList{"2"});
+        t = writtenDxf([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, "a", "L", 7); });
+        QCOMPARE(dxfValues(t, 72), QStringList{"1"});
     }
 
     void wrappers()
     {
-        QString t = written([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, "a", "L", 7, 0, -1, 0.8); });
+        QString t = writtenDxf([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, "a", "L", 7, 0, -1, 0.8); });
         QCOMPARE(content(t), QStringLiteral("{\\W0.800;a}"));
-        t = written([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, "a", "L", 7, 0, -1, 1.0000000001); });
+        t = writtenDxf([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, "a", "L", 7, 0, -1, 1.0000000001); });
         QCOMPARE(content(t), QStringLiteral("a"));
         layoutDxfWriterState().textFace = {QString(), true, false};
-        t = written([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, "a", "L"); });
+        t = writtenDxf([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, "a", "L"); });
         QCOMPARE(content(t), QStringLiteral("{\\fArial|b1|i0|c0|p34;a}"));
     }
 
@@ -137,24 +117,24 @@ private slots:
         QCOMPARE(mtextWithParagraphAlignmentCodes("a\nb\nc", {2}, 0), QStringLiteral("\\pxqc;a\nb\nc"));
         QCOMPARE(mtextWithParagraphAlignmentCodes("a", {}, 0), QStringLiteral("a"));
         layoutDxfWriterState().paragraphAlignments = {0, 3};
-        const QString t = written([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, "a\nb\\c", "L"); });
+        const QString t = writtenDxf([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, "a\nb\\c", "L"); });
         QCOMPARE(content(t), QStringLiteral("a\\P\\pxqr;b\\\\c"));
     }
 
     void lineSpacing()
     {
-        QString t = written([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, "a", "L", 7, 0, -1, 1, 10); });
-        QCOMPARE(values(t, 44), QStringList{"4"});
-        QCOMPARE(values(t, 73), QStringList{"2"});
-        t = written([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, "a", "L", 7, 0, -1, 1, 0.1); });
-        QCOMPARE(values(t, 44), QStringList{"0.25"});
+        QString t = writtenDxf([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, "a", "L", 7, 0, -1, 1, 10); });
+        QCOMPARE(dxfValues(t, 44), QStringList{"4"});
+        QCOMPARE(dxfValues(t, 73), QStringList{"2"});
+        t = writtenDxf([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, "a", "L", 7, 0, -1, 1, 0.1); });
+        QCOMPARE(dxfValues(t, 44), QStringList{"0.25"});
     }
 
     void longContentIsChunked()
     {
-        const QString t = written([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, QString(600, u'x'), "L"); });
-        QCOMPARE(values(t, 3).size(), 2);
-        QCOMPARE(values(t, 1).value(0).size(), 100);
+        const QString t = writtenDxf([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, QString(600, u'x'), "L"); });
+        QCOMPARE(dxfValues(t, 3).size(), 2);
+        QCOMPARE(dxfValues(t, 1).value(0).size(), 100);
         QVERIFY(t.indexOf(QStringLiteral("  3\n")) < t.indexOf(QStringLiteral("  1\n")));
     }
 
@@ -166,25 +146,25 @@ private slots:
         model.subclassMarkers = true;
         model.modelSpaceVariant = true;
         DxfWriterStateScope scope(model);
-        QString t = written([](QTextStream& s) { writeDxfArcEntity(s, 0, 0, 0.01, 0, 90, "L", 1); });
-        QCOMPARE(values(t, 40), QStringList{"0.01"});
-        t = written([](QTextStream& s) {
+        QString t = writtenDxf([](QTextStream& s) { writeDxfArcEntity(s, 0, 0, 0.01, 0, 90, "L", 1); });
+        QCOMPARE(dxfValues(t, 40), QStringList{"0.01"});
+        t = writtenDxf([](QTextStream& s) {
             writeDxfArcEntity(s, 0, 0, 0, 0, 90, "L", 1);
             writeDxfArcEntity(s, 0, 0, -2, 0, 90, "L", 1);
             writeDxfArcEntity(s, 0, 0, qInf(), 0, 90, "L", 1);
         });
         QVERIFY(t.isEmpty());
-        t = written([](QTextStream& s) { writeDxfTextEntity(s, 0, 0, 1, "A\nB", "L", 0, 0, 0, -1, 0.5, true, 10); });
-        QCOMPARE(values(t, 1), QStringList{"A B"});
-        QVERIFY(values(t, 41).isEmpty() && values(t, 51).isEmpty());
+        t = writtenDxf([](QTextStream& s) { writeDxfTextEntity(s, 0, 0, 1, "A\nB", "L", 0, 0, 0, -1, 0.5, true, 10); });
+        QCOMPARE(dxfValues(t, 1), QStringList{"A B"});
+        QVERIFY(dxfValues(t, 41).isEmpty() && dxfValues(t, 51).isEmpty());
         model.textFace = {QStringLiteral("Arial Narrow"), true, false};
-        t = written([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, "uno\r\ndos", "L", 1); });
-        QCOMPARE(values(t, 71), QStringList{"5"});
+        t = writtenDxf([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, "uno\r\ndos", "L", 1); });
+        QCOMPARE(dxfValues(t, 71), QStringList{"5"});
         QCOMPARE(content(t), QStringLiteral("{\\fArial Narrow|b1|i0|c0|p34;uno\\Pdos}"));
         model.subclassMarkers = false;
-        t = written([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, "uno", "L", 1); });
-        QCOMPARE(values(t, 72), QStringList{"1"});
-        QCOMPARE(values(t, 73), QStringList{"2"});
+        t = writtenDxf([](QTextStream& s) { writeDxfMTextEntity(s, 0, 0, 1, 0, "uno", "L", 1); });
+        QCOMPARE(dxfValues(t, 72), QStringList{"1"});
+        QCOMPARE(dxfValues(t, 73), QStringList{"2"});
     }
 
     void readsBack()

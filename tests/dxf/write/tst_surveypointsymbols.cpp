@@ -1,4 +1,5 @@
 #include "common/dxfoutsidechecks.h"
+#include "common/dxfpairtext.h"
 #include "dxf/write/dxfdrawing.h"
 #include "dxf/write/surveypointsymbols.h"
 #include "model/entities/surveypointshape.h"
@@ -18,17 +19,6 @@ QString symbol(double size, const QString& shape, const QColor& stroke, int lw, 
     QTextStream s(&out);
     writeDxfSurveyPointSymbol(s, 0, 0, size, shape, "Puntos", stroke, lw, fill);
     s.flush();
-    return out;
-}
-
-QStringList values(const QString& text, int code)
-{
-    QStringList out;
-    const QStringList lines = text.split(u'\n');
-    const QString c = QStringLiteral("%1").arg(code, 3);
-    for (qsizetype i = 0; i + 1 < lines.size(); i += 2)
-        if (lines[i] == c)
-            out.append(lines[i + 1]);
     return out;
 }
 
@@ -71,25 +61,25 @@ private slots:
     void dotSymbol()
     {
         const QString t = symbol(1, "punto", QColor(255, 0, 0), 25, {});
-        QCOMPARE(values(t, 0), (QStringList{"HATCH", "LWPOLYLINE"}));
-        QCOMPARE(values(t, 93), QStringList{"16"});
-        QCOMPARE(values(t, 90), QStringList{"16"});
-        QCOMPARE(values(t, 420), (QStringList{"16711680", "16711680"}));
+        QCOMPARE(dxfValues(t, 0), (QStringList{"HATCH", "LWPOLYLINE"}));
+        QCOMPARE(dxfValues(t, 93), QStringList{"16"});
+        QCOMPARE(dxfValues(t, 90), QStringList{"16"});
+        QCOMPARE(dxfValues(t, 420), (QStringList{"16711680", "16711680"}));
     }
 
     void circleFills()
     {
         QString t = symbol(2, "circulo", QColor(0, 0, 255), 25, {});
-        QCOMPARE(values(t, 0), QStringList{"CIRCLE"});
-        QCOMPARE(values(t, 40), QStringList{"2"});
+        QCOMPARE(dxfValues(t, 0), QStringList{"CIRCLE"});
+        QCOMPARE(dxfValues(t, 40), QStringList{"2"});
         t = symbol(2, "circulo", QColor(0, 0, 255), 25, QColor(0, 255, 0, 10));
-        QCOMPARE(values(t, 0), (QStringList{"HATCH", "CIRCLE"}));
-        QCOMPARE(values(t, 93), QStringList{"36"});
-        QCOMPARE(values(t, 440), QStringList{QString::number(0x2000000 + 26)});
+        QCOMPARE(dxfValues(t, 0), (QStringList{"HATCH", "CIRCLE"}));
+        QCOMPARE(dxfValues(t, 93), QStringList{"36"});
+        QCOMPARE(dxfValues(t, 440), QStringList{QString::number(0x2000000 + 26)});
         t = symbol(2, "circulo_relleno", QColor(0, 0, 255), 25, {});
-        QCOMPARE(values(t, 0), (QStringList{"HATCH", "LWPOLYLINE"}));
-        QCOMPARE(values(t, 90), QStringList{"36"});
-        QVERIFY(values(t, 440).isEmpty());
+        QCOMPARE(dxfValues(t, 0), (QStringList{"HATCH", "LWPOLYLINE"}));
+        QCOMPARE(dxfValues(t, 90), QStringList{"36"});
+        QVERIFY(dxfValues(t, 440).isEmpty());
         // the writer leaves the overrides as it found them
         QVERIFY(!layoutDxfWriterState().trueColorOverride.isValid());
         QCOMPARE(layoutDxfWriterState().transparency, -1);
@@ -99,10 +89,10 @@ private slots:
     {
         const QString t = symbol(0.001, "punto", QColor(1, 2, 3), -5, {});
         QVERIFY(t.contains(QStringLiteral(" 10\n0.02\n")));
-        QCOMPARE(values(t, 370), QStringList{"0"}); // the hatch carries no lineweight
-        QCOMPARE(values(symbol(1, "cruz", {}, 300, {}), 370), (QStringList{"211", "211"}));
+        QCOMPARE(dxfValues(t, 370), QStringList{"0"}); // the hatch carries no lineweight
+        QCOMPARE(dxfValues(symbol(1, "cruz", {}, 300, {}), 370), (QStringList{"211", "211"}));
         QVERIFY(symbol(1e-10, "punto", {}, 1, {}).isEmpty());
-        QCOMPARE(values(symbol(1, "nube", {}, 1, {}), 0), (QStringList{"LINE", "LINE"}));
+        QCOMPARE(dxfValues(symbol(1, "nube", {}, 1, {}), 0), (QStringList{"LINE", "LINE"}));
     }
 
     void everyShapeReadsBack()
