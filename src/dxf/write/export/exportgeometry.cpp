@@ -5,40 +5,16 @@
 #include "dxf/write/export/exportjsonreaders.h"
 #include "dxf/write/export/exportlayers.h"
 #include "model/entities/cadlinetype.h"
+#include "model/file/jsonfieldreaders.h"
 
 namespace {
 
-QString text(const QJsonObject& o, const char* key)
-{
-    return o.value(QLatin1StringView(key)).toString();
-}
+using Corva::FileRead::boolean;
+using Corva::FileRead::integer;
+using Corva::FileRead::number;
+using Corva::FileRead::object;
 
-// A whole number that fits 32 bits, else the default.
-qint32 integer(const QJsonObject& o, const char* key, qint32 def)
-{
-    const QJsonValue v = o.value(QLatin1StringView(key));
-    if (!v.isDouble())
-        return def;
-    const double d = v.toDouble();
-    if (d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0)
-        return def;
-    return qint32(d);
-}
-
-double number(const QJsonObject& o, const char* key, double def)
-{
-    return o.value(QLatin1StringView(key)).toDouble(def);
-}
-
-bool flag(const QJsonObject& o, const char* key, bool def)
-{
-    return o.value(QLatin1StringView(key)).toBool(def);
-}
-
-QJsonObject object(const QJsonObject& o, const char* key)
-{
-    return o.value(QLatin1StringView(key)).toObject();
-}
+QString text(const QJsonObject& o, const char* key) { return Corva::FileRead::string(o, QLatin1StringView(key)); }
 
 // The keys both copies read alike.
 template <typename Record>
@@ -48,10 +24,10 @@ void readCommon(const QJsonObject& o, Record& r)
     r.sourceType = text(o, "source_type").trimmed().toLower();
     const QJsonValue gt = o.value(QLatin1StringView("geometry_type"));
     r.geometryType = (gt.isString() ? gt.toString() : QStringLiteral("polyline")).trimmed().toLower();
-    r.visible = flag(o, "visible", true);
+    r.visible = boolean(o, "visible", true);
     r.leader = object(o, "leader");
     r.hatch = object(o, "hatch");
-    r.fillUsesEntityColor = flag(o, "fill_uses_entity_color", false);
+    r.fillUsesEntityColor = boolean(o, "fill_uses_entity_color", false);
     r.polylineWidth = std::max(number(o, "polyline_width", 0.0), 0.0);
     r.radius = number(o, "radius", 0.0);
     r.nameCallout = Corva::BaseGeometryCallout::Settings::fromJson(object(o, "name_callout"));
@@ -73,7 +49,7 @@ void readFill(const QJsonObject& o, Record& r, Reader rgbReader)
         r.fillColor = QColor(std::clamp(integer(s, "r", 0), 0, 255), std::clamp(integer(s, "g", 0), 0, 255),
                              std::clamp(integer(s, "b", 0), 0, 255), std::clamp(integer(s, "a", 255), 0, 255));
     }
-    if (!r.hasFill && flag(o, "has_fill", false))
+    if (!r.hasFill && boolean(o, "has_fill", false))
         r.hasFill = true;
     if (!r.fillColor.isValid()) {
         const qint32 fr = integer(o, "fill_r", -1), fg = integer(o, "fill_g", -1), fb = integer(o, "fill_b", -1);
@@ -82,7 +58,7 @@ void readFill(const QJsonObject& o, Record& r, Reader rgbReader)
                                  std::clamp(integer(o, "fill_alpha", 255), 0, 255));
     }
     if (!r.hatch.isEmpty())
-        r.hasFill = flag(o, "has_fill", true);
+        r.hasFill = boolean(o, "has_fill", true);
 }
 
 } // namespace
