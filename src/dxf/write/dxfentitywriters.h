@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/vertex.h"
+#include "model/lot/vertexcirclefill.h"
 
 #include <QColor>
 #include <QJsonObject>
@@ -16,14 +17,6 @@ class QTextStream;
 // clamped, too short polylines are skipped, and an entity with a coordinate or size that is
 // not finite is skipped and counted in the writer state (the export reports it).
 
-namespace Corva {
-// Solid fill of a vertex circle; an invalid colour means the caller's colour.
-struct VertexCircleFill
-{
-    bool solid = false;
-    QColor color;
-};
-} // namespace Corva
 
 void writeDxfLineEntity(QTextStream& s, double x1, double y1, double x2, double y2,
                         const QString& layer, int color, int lineweight = -1,
