@@ -1,6 +1,6 @@
 // Reading the lots of an export payload: 10,000 lots of 40 vertices each, from the JSON
-// document to vertex lists with their label points inside the lots.
-#include "dxf/write/export/exportjsonreaders.h"
+// document to export lot records (vertices, measured perimeter, label points inside the lots).
+#include "dxf/write/export/exportlot.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,14 +36,11 @@ void BM_ParseLots(benchmark::State& state)
     const QByteArray bytes = payload();
     for (auto _ : state) {
         const QJsonArray lots = QJsonDocument::fromJson(bytes).array();
-        double sum = 0;
-        for (const QJsonValue& lot : lots) {
-            const QJsonObject o = lot.toObject();
-            const QList<Corva::Vertex> ring = parseVertices(o.value(QLatin1StringView("vertices")));
-            const QPointF label = safeInteriorPoint(ring);
-            sum += label.x() + jsonToString(o.value(QLatin1StringView("metricas")).toObject().value(QLatin1StringView("area"))).size();
-        }
-        benchmark::DoNotOptimize(sum);
+        QList<ExportLot> records;
+        records.reserve(lots.size());
+        for (int i = 0; i < lots.size(); ++i)
+            records.append(parseLot(lots[i].toObject(), i));
+        benchmark::DoNotOptimize(records.data());
     }
     state.counters["lots/s"] = benchmark::Counter(10000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["MB"] = bytes.size() / 1e6;
