@@ -2,21 +2,18 @@
 
 #include <QList>
 
-namespace Corva {
+namespace Corva::CadPaperText {
 
-// What the spelling marks need of a laid-out CAD text: one line with the index of its
-// first character, its caret x positions (one per caret position from that character
-// on, in the painter's coordinates), its top and its height.
-class CadPaperText
+// One laid-out line of a CAD text as the inline editors and the spelling marks see it: the
+// index in the whole text of its first character, the x of every caret position of the line
+// (origin included, in the painter's coordinates), the top of the caret and its height. The
+// CAD text engine produces these; they live here because the spelling marks sit below it.
+struct CursorLine
 {
-public:
-    struct CursorLine
-    {
-        int first = 0;
-        QList<double> x;
-        double top = 0.0;
-        double height = 0.0;
-    };
+    int sourceStart = 0;
+    QList<double> pens;
+    double top = 0.0;
+    double height = 0.0;
 };
 
-} // namespace Corva
+} // namespace Corva::CadPaperText

@@ -334,17 +334,17 @@ void paintCadSpelling(QPainter& painter, const QString& text,
     pen.setCosmetic(true);
     painter.setPen(pen);
     for (const CadPaperText::CursorLine& line : lines) {
-        const int count = int(line.x.size());
+        const int count = int(line.pens.size());
         if (count < 2)
             continue;
         for (const SpellingError& e : found) {
-            const int lo = std::max(e.start, line.first);
-            const int hi = std::min(e.start + e.length, line.first + count - 1);
+            const int lo = std::max(e.start, line.sourceStart);
+            const int hi = std::min(e.start + e.length, line.sourceStart + count - 1);
             if (lo >= hi)
                 continue;
             const double y = line.top + 1.14 * line.height;
-            painter.drawLine(QPointF(line.x[lo - line.first], y),
-                             QPointF(line.x[hi - line.first], y));
+            painter.drawLine(QPointF(line.pens[lo - line.sourceStart], y),
+                             QPointF(line.pens[hi - line.sourceStart], y));
         }
     }
     painter.restore();

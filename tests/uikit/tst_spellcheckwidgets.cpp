@@ -18,7 +18,7 @@
 #include <cmath>
 #include <memory>
 
-using Corva::CadPaperText;
+namespace CadPaperText = Corva::CadPaperText;
 using Corva::Ui::SpellChecker;
 
 namespace {
@@ -340,20 +340,20 @@ void TestSpellCheckWidgets::cadMarksFollowLines()
     // "casa terrenno": "casa ter" on the first line, "renno" on the second.
     const QString text = QStringLiteral("casa terrenno");
     CadPaperText::CursorLine first;
-    first.first = 0;
+    first.sourceStart = 0;
     for (int i = 0; i <= 8; ++i)
-        first.x << 10.0 + 10.0 * i;
+        first.pens << 10.0 + 10.0 * i;
     first.top = 10;
     first.height = 20;
     CadPaperText::CursorLine second;
-    second.first = 8;
+    second.sourceStart = 8;
     for (int i = 0; i <= 5; ++i)
-        second.x << 10.0 + 10.0 * i;
+        second.pens << 10.0 + 10.0 * i;
     second.top = 50;
     second.height = 20;
     CadPaperText::CursorLine tooShort;
-    tooShort.first = 0;
-    tooShort.x << 10.0;
+    tooShort.sourceStart = 0;
+    tooShort.pens << 10.0;
     tooShort.top = 90;
     tooShort.height = 20;
 

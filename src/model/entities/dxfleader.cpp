@@ -43,6 +43,23 @@ QPointF point(const QJsonValue& value)
     return QPointF(num(a.at(0)), num(a.at(1)));
 }
 
+QList<QPointF> vertices(const QJsonObject& leader)
+{
+    QList<QPointF> out;
+    const QTransform m = matrix(leader);
+    const QJsonArray branches = leader.value(QLatin1String("branches")).toArray();
+    for (const QJsonValue& b : branches) {
+        const QJsonArray points = b.toObject().value(QLatin1String("points")).toArray();
+        for (const QJsonValue& p : points) {
+            const QJsonArray a = p.toArray();
+            const double x = a.size() > 0 ? num(a.at(0)) : 0.0;
+            const double y = a.size() > 1 ? num(a.at(1)) : 0.0;
+            out.append(m.map(QPointF(x, y)));
+        }
+    }
+    return out;
+}
+
 QJsonObject withVertices(QJsonObject leader, const QList<QPointF>& points)
 {
     if (leader.isEmpty())

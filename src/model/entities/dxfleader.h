@@ -16,6 +16,9 @@ namespace Corva::DxfLeader {
 QTransform matrix(const QJsonObject& leader);
 // (element 0, element 1) of an array of at least two elements, else (0, 0).
 QPointF point(const QJsonValue& value);
+// Every point of every branch, in order, mapped through the leader's transform (model
+// coordinates); empty when it has none.
+QList<QPointF> vertices(const QJsonObject& leader);
 // The leader with its branch points replaced by `points` (model coordinates) mapped into
 // local coordinates. Unchanged for an empty leader, a singular transform, or several branches
 // whose total point count differs from the given count.
