@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dxf/acicolortable.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -53,9 +55,6 @@ inline constexpr std::array<int, 24> kDxfStandardLineweights = {
 
 // The nearest standard lineweight code; ties go to the smaller code; clamped to 0..211.
 int layoutDxfLineweightCode(int lineweight);
-
-// The AutoCAD Color Index palette, 0x00RRGGBB by index.
-extern const std::array<std::uint32_t, 256> kAciColorTable;
 
 // Nearest ACI 1..255 by squared RGB distance (ties to the lower index); black or invalid is 7.
 int rgbToNearestAci(const QColor& color);
