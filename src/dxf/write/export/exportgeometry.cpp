@@ -44,11 +44,8 @@ void readFill(const QJsonObject& o, Record& r, Reader rgbReader)
         r.hasFill = (rgb.isArray() && rgb.toArray().size() >= 3) || s.contains(QLatin1StringView("r"));
     }
     r.fillColor = Corva::applySolidFillAlpha(rgbReader(s.value(QLatin1StringView("rgb"))), s);
-    if (!r.fillColor.isValid() && s.contains(QLatin1StringView("r")) && s.contains(QLatin1StringView("g"))
-        && s.contains(QLatin1StringView("b"))) {
-        r.fillColor = QColor(std::clamp(integer(s, "r", 0), 0, 255), std::clamp(integer(s, "g", 0), 0, 255),
-                             std::clamp(integer(s, "b", 0), 0, 255), std::clamp(integer(s, "a", 255), 0, 255));
-    }
+    if (!r.fillColor.isValid())
+        r.fillColor = solidFillComponentColor(s);
     if (!r.hasFill && boolean(o, "has_fill", false))
         r.hasFill = true;
     if (!r.fillColor.isValid()) {
@@ -86,6 +83,14 @@ QColor modelJsonRgbColor(const QJsonValue& value)
         return s.isEmpty() ? QColor() : QColor::fromString(s);
     }
     return {};
+}
+
+QColor solidFillComponentColor(const QJsonObject& s)
+{
+    if (!s.contains(QLatin1StringView("r")) || !s.contains(QLatin1StringView("g")) || !s.contains(QLatin1StringView("b")))
+        return {};
+    return QColor(std::clamp(integer(s, "r", 0), 0, 255), std::clamp(integer(s, "g", 0), 0, 255),
+                  std::clamp(integer(s, "b", 0), 0, 255), std::clamp(integer(s, "a", 255), 0, 255));
 }
 
 QPointF jsonArrayToPointF(const QJsonValue& value)

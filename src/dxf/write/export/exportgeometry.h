@@ -89,5 +89,8 @@ QList<ModelExportGeometry> parseModelBaseGeometries(const QJsonObject& payload);
 // non-empty colour string.
 QColor modelJsonRgbColor(const QJsonArray& array);
 QColor modelJsonRgbColor(const QJsonValue& value);
+// A solid fill's colour from its "r", "g", "b" and "a" (whole numbers, else 0 and 255 for "a",
+// clamped to 0..255); invalid unless all of "r", "g", "b" are present. "alpha" is not read.
+QColor solidFillComponentColor(const QJsonObject& fill);
 // (element 0, element 1) of an array, 0 where missing.
 QPointF jsonArrayToPointF(const QJsonValue& value);

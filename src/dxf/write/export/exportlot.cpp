@@ -163,10 +163,8 @@ ExportLot parseLot(const QJsonObject& o, int index, bool modelSpace)
     r.solidFillEnabled = !s.isEmpty() && ((rgb.isArray() && rgb.toArray().size() >= 3) || s.contains(QLatin1StringView("r")));
     QColor c = modelSpace ? modelJsonRgbColor(rgb.toArray()) : jsonRgbColor(rgb);
     c = Corva::applySolidFillAlpha(c, s);
-    if (!c.isValid() && s.contains(QLatin1StringView("r")) && s.contains(QLatin1StringView("g"))
-        && s.contains(QLatin1StringView("b")))
-        c = QColor(std::clamp(integer(s, "r", 0), 0, 255), std::clamp(integer(s, "g", 0), 0, 255),
-                   std::clamp(integer(s, "b", 0), 0, 255), std::clamp(integer(s, "a", 255), 0, 255));
+    if (!c.isValid())
+        c = solidFillComponentColor(s);
     r.solidFillColor = c;
 
     r.vertices = parseVertices(o.value(QLatin1StringView("vertices")), &r.altPoints);
