@@ -224,6 +224,12 @@ void DxfDrawing::defineLayer(const QString& name, int aci, const QString& linety
         m_state.linetypesUsed.insert(lt.toLower(), lt);
 }
 
+void DxfDrawing::defineTextStyle(const QString& name, const QString& fontFile)
+{
+    m_state.textStylesUsed.insert(name.toLower(), name);
+    m_styleFonts.insert(name.toLower(), fontFile);
+}
+
 QByteArray DxfDrawing::finish()
 {
     m_entities.flush();
@@ -307,7 +313,7 @@ QByteArray DxfDrawing::finish()
             styles.append(name);
     }
     tableHeader(t, "STYLE", H::StyleTable, 1 + int(styles.size()));
-    auto styleRecord = [&t](const QString& handle, const QString& name) {
+    auto styleRecord = [&t, this](const QString& handle, const QString& name) {
         recordHeader(t, "STYLE", handle, H::StyleTable, "AcDbTextStyleTableRecord");
         writeDxfPair(t, 2, name);
         writeDxfPair(t, 70, 0);
@@ -316,7 +322,8 @@ QByteArray DxfDrawing::finish()
         writeDxfPair(t, 50, 0.0);
         writeDxfPair(t, 71, 0);
         writeDxfPair(t, 42, 2.5);
-        writeDxfPair(t, 3, "txt");
+        const QString font = m_styleFonts.value(name.toLower());
+        writeDxfPair(t, 3, font.isEmpty() ? QStringLiteral("txt") : font);
         writeDxfPair(t, 4, "");
     };
     styleRecord(QString::fromLatin1(H::StyleStandard), QStringLiteral("Standard"));

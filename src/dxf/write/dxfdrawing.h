@@ -34,6 +34,10 @@ public:
     void defineLayer(const QString& name, int aci = 7, const QString& linetype = {},
                      int lineweight = -3);
 
+    // Defines a text style with its font file ("txt" when empty), e.g. a face written beside
+    // the drawing.
+    void defineTextStyle(const QString& name, const QString& fontFile);
+
     // The complete file (UTF-8 for AC1024, ASCII with \U+ escapes for AC1018).
     QByteArray finish();
 
@@ -51,6 +55,7 @@ private:
     QByteArray m_entityBytes;
     QTextStream m_entities;
     QList<LayerDef> m_layers;
+    QHash<QString, QString> m_styleFonts; // lower-case style name -> font file
 };
 
 // Writes the bytes to path through a temporary file in the same folder and one rename: a
