@@ -1,0 +1,398 @@
+#include "mainwindow/documents/documentcore.h"
+
+#include "app/appconfig.h"
+#include "mainwindow/documents/documentfiles.h"
+#include "model/measure/measurepublishing.h"
+#include "uikit/progresssheet.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QTimer>
+#include <QUuid>
+
+#include <utility>
+
+namespace Corva {
+
+bool DocumentHost::modalDialogActive() const
+{
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+DocumentSwitchBlocker::DocumentSwitchBlocker(DocumentCore* core) : m_core(core)
+{
+    if (m_core) {
+        ++m_core->documentSwitchBlockDepth;
+        m_core->blockerChanged();
+    }
+}
+
+DocumentSwitchBlocker::~DocumentSwitchBlocker()
+{
+    if (m_core) {
+        --m_core->documentSwitchBlockDepth;
+        m_core->blockerChanged();
+    }
+}
+
+namespace {
+
+QString newUuidText()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+} // namespace
+
+DocumentCore::DocumentCore(DocumentHost* host, DocumentPrompts* prompts, QObject* parent)
+    : QObject(parent), m_host(host ? host : &m_nullHost), m_prompts(prompts)
+{
+    nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    active.projectInstanceId = newUuidText();
+    activeDocumentId();
+    m_autosaveTimer = new QTimer(this);
+    connect(m_autosaveTimer, &QTimer::timeout, this, &DocumentCore::performAutoSave);
+    refreshAutoSaveTimer();
+}
+
+DocumentCore::~DocumentCore()
+{
+    // Workers hold their own copies; still, nothing of this object may be released while an
+    // autosave of it runs.
+    if (active.sessionState.autosaveFuture.isRunning()) {
+        active.sessionState.autosaveFuture.waitForFinished();
+    }
+    // A clean exit leaves no recovery offer; a project that still has unsaved changes keeps
+    // its copy (the close questions ran before, so this happens only when they were skipped).
+    if (!active.project.modified) {
+        removeAutoSaveFiles(autoSavePathFor(active.project.project_file_path));
+    }
+    destroyParkedDocuments();
+}
+
+void DocumentCore::blockerChanged()
+{
+    if (m_tabsRefreshQueued) {
+        return;
+    }
+    m_tabsRefreshQueued = true;
+    QPointer<DocumentCore> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) {
+            self->m_tabsRefreshQueued = false;
+            self->m_host->refreshDocumentTabs();
+        }
+    });
+}
+
+QString DocumentCore::activeDocumentId()
+{
+    if (m_activeId.isEmpty()) {
+        m_activeId = newUuidText();
+        documentIds.append(m_activeId);
+    }
+    return m_activeId;
+}
+
+ParkedDocument* DocumentCore::parkedDocumentById(const QString& id) const
+{
+    for (const auto& document : parkedDocuments) {
+        if (document->id == id) {
+            return document.get();
+        }
+    }
+    return nullptr;
+}
+
+DocumentSlot* DocumentCore::slotForDocument(const QString& id)
+{
+    if (id.isEmpty()) {
+        return nullptr;
+    }
+    if (id == m_activeId) {
+        return &active;
+    }
+    ParkedDocument* parked = parkedDocumentById(id);
+    return parked ? &parked->slot : nullptr;
+}
+
+ProjectSessionState* DocumentCore::sessionForDocument(const QString& id)
+{
+    DocumentSlot* slot = slotForDocument(id);
+    return slot ? &slot->sessionState : nullptr;
+}
+
+bool DocumentCore::pathOpenInOtherDocument(const QString& path) const
+{
+    if (path.isEmpty()) {
+        return false;
+    }
+    for (const auto& document : parkedDocuments) {
+        if (sameProjectFilePath(document->slot.project.project_file_path, path)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString DocumentCore::documentIdForPath(const QString& path)
+{
+    if (path.isEmpty()) {
+        return {};
+    }
+    if (sameProjectFilePath(active.project.project_file_path, path)) {
+        return activeDocumentId();
+    }
+    for (const auto& document : parkedDocuments) {
+        if (sameProjectFilePath(document->slot.project.project_file_path, path)) {
+            return document->id;
+        }
+    }
+    return {};
+}
+
+bool DocumentCore::activeDocumentIsPristineEmpty() const
+{
+    return active.project.project_file_path.isEmpty() && !active.project.modified
+           && !projectHasSaveableData(active.project);
+}
+
+bool DocumentCore::canExchangeDocumentsNow(bool showMessage)
+{
+    const bool blocked = documentSwitchBlockDepth > 0 || activeOpenProgress != nullptr
+                         || (extraBusy && extraBusy()) || ProgressSheet::active() != nullptr
+                         || m_host->modalDialogActive() || saveInProgress || autosaveInProgress;
+    if (blocked && showMessage) {
+        m_host->showStatusMessage(
+            QStringLiteral("Hay una operación en curso; espere a que termine para cambiar de "
+                           "proyecto."),
+            4000);
+    }
+    return !blocked;
+}
+
+QString DocumentCore::nextUntitledName()
+{
+    return QStringLiteral("Sin título %1").arg(++m_untitledCounter);
+}
+
+void DocumentCore::storeUiState(Project& target, bool keepModified)
+{
+    const bool wasModified = target.modified;
+    target.setUiState(m_host->buildProjectUiState(target.ui_state));
+    if (keepModified) {
+        if (wasModified) {
+            target.markDirty(ModelChange::All);
+        } else {
+            target.modified = false;
+        }
+    }
+}
+
+void DocumentCore::prepareActiveDocumentForParking()
+{
+    flushActiveDocumentPendingEdits();
+    // Storing the UI state never changes whether a document has unsaved changes.
+    storeUiState(active.project, true);
+}
+
+void DocumentCore::exchangeActiveDocumentWith(ParkedDocument& document)
+{
+    std::swap(active, document.slot);
+}
+
+void DocumentCore::resyncUiAfterDocumentExchange()
+{
+    publishMeasure();
+    const bool wasModified = active.project.modified;
+    const int cleanIndex = active.historyCleanIndex;
+    const QJsonObject session = active.project.ui_state.value(QStringLiteral("main_canvas_session"))
+                                    .toObject();
+    m_host->resetSessionForProject();
+    m_host->applyProjectUiState();
+    m_host->restoreMainCanvasSession(session);
+    m_host->syncUiFromProject();
+    active.historyCleanIndex = cleanIndex;
+    if (wasModified) {
+        active.project.markDirty(ModelChange::All);
+    } else {
+        active.project.modified = false;
+    }
+    m_host->updateMenuStates();
+    m_host->updateWindowTitle();
+    m_host->showCanvasView();
+}
+
+bool DocumentCore::switchToDocument(const QString& id)
+{
+    if (id == activeDocumentId()) {
+        return true;
+    }
+    ParkedDocument* target = parkedDocumentById(id);
+    if (!target) {
+        return false;
+    }
+    if (!canExchangeDocumentsNow(true)) {
+        return false;
+    }
+    DocumentSwitchBlocker blocker(this);
+    prepareActiveDocumentForParking();
+    exchangeActiveDocumentWith(*target);
+    target->id = m_activeId;
+    target->parkedAtMs = nowMs();
+    target->parkedAutosavePending =
+        target->slot.project.modified && !target->slot.project.project_file_path.isEmpty();
+    m_activeId = id;
+    resyncUiAfterDocumentExchange();
+    return true;
+}
+
+QString DocumentCore::openEmptyDocument()
+{
+    if (!canExchangeDocumentsNow(true)) {
+        return {};
+    }
+    DocumentSwitchBlocker blocker(this);
+    const QString previousId = activeDocumentId();
+    prepareActiveDocumentForParking();
+    parkedDocuments.push_back(std::make_unique<ParkedDocument>());
+    ParkedDocument& record = *parkedDocuments.back();
+    exchangeActiveDocumentWith(record);
+    record.id = previousId;
+    record.parkedAtMs = nowMs();
+    record.parkedAutosavePending =
+        record.slot.project.modified && !record.slot.project.project_file_path.isEmpty();
+    m_activeId = newUuidText();
+    documentIds.append(m_activeId);
+    resetToEmptyProject();
+    m_host->showCanvasView();
+    m_host->showStatusMessage(QStringLiteral("Proyecto nuevo en otra pestaña"), 3000);
+    return m_activeId;
+}
+
+void DocumentCore::resetToEmptyProject()
+{
+    active.sessionState.projectWriteLock.reset();
+    active.sessionState.projectLockedElsewhere = false;
+    active.project = Project();
+    active.sessionState.untitledName = nextUntitledName();
+    active.sessionState.mainCanvasSession = QJsonObject();
+    active.projectInstanceId = newUuidText();
+    active.selectedLotIndices.clear();
+    active.activeBaseGeometryIndex = -1;
+    active.activePolylineIndex = -1;
+    active.activeProjectTextIndex = -1;
+    active.activeDimensionIndex = -1;
+    publishMeasure();
+    m_host->resetSessionForProject();
+    m_host->applyProjectUiState();
+    m_host->syncUiFromProject();
+    active.project.modified = false;
+    clearUndoHistory();
+    m_host->updateWindowTitle();
+}
+
+void DocumentCore::destroyParkedDocuments()
+{
+    while (!parkedDocuments.empty()) {
+        parkedDocuments.pop_back();
+    }
+    documentIds.clear();
+    if (!m_activeId.isEmpty()) {
+        documentIds.append(m_activeId);
+    }
+}
+
+void DocumentCore::pushUndoState()
+{
+    history.append(active, ModelHistory::capture(active, m_host->buildProjectUiState(
+                                                             active.project.ui_state)),
+                   false);
+    m_host->updateMenuStates();
+}
+
+void DocumentCore::publishMeasure()
+{
+    m_host->showMeasureIndicator(publishMeasureContext(active.project));
+}
+
+bool DocumentCore::undo()
+{
+    if (!history.undo(active, m_host->buildProjectUiState(active.project.ui_state))) {
+        return false;
+    }
+    publishMeasure();
+    m_host->applyProjectUiState();
+    m_host->syncUiFromProject();
+    return true;
+}
+
+bool DocumentCore::redo()
+{
+    if (!history.redo(active, m_host->buildProjectUiState(active.project.ui_state))) {
+        return false;
+    }
+    publishMeasure();
+    m_host->applyProjectUiState();
+    m_host->syncUiFromProject();
+    return true;
+}
+
+void DocumentCore::clearUndoHistory()
+{
+    history.clear(active);
+    m_host->updateMenuStates();
+}
+
+void DocumentCore::markUndoHistoryCleanAtCurrentState()
+{
+    history.markCleanAtCurrentState(active);
+    m_host->updateWindowTitle();
+    m_host->updateMenuStates();
+}
+
+QString DocumentCore::applyProjectMeasureMode(MeasureMode mode)
+{
+    if (int(mode) == active.project.measurement_mode) {
+        return {};
+    }
+    pushUndoState();
+    const QString message = Corva::applyProjectMeasureMode(
+        active.project, mode, AppConfig::instance()->formatConfig().decimales_distancia);
+    if (message.isEmpty()) {
+        return {};
+    }
+    publishMeasure();
+    m_host->updateWindowTitle();
+    m_host->syncUiFromProject();
+    m_host->showBanner(message, BannerKind::Info, 4000, QString());
+    return message;
+}
+
+int DocumentCore::autosaveIntervalMs(bool enabled, int minutes)
+{
+    if (!enabled) {
+        return 0;
+    }
+    return qBound(1, minutes, 60) * 60000;
+}
+
+void DocumentCore::refreshAutoSaveTimer()
+{
+    if (!m_autosaveTimer) {
+        return;
+    }
+    const AppConfig* config = AppConfig::instance();
+    const int interval =
+        autosaveIntervalMs(config->autosaveEnabled, config->autosaveIntervalMinutes);
+    if (interval == 0) {
+        m_autosaveTimer->stop();
+        return;
+    }
+    m_autosaveTimer->setInterval(interval);
+    if (!m_autosaveTimer->isActive()) {
+        m_autosaveTimer->start();
+    }
+}
+
+} // namespace Corva
