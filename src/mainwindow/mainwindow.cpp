@@ -9,7 +9,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -19,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProcess>
@@ -123,8 +126,20 @@ void MainWindow::buildMenus()
                                      this, &MainWindow::onSaveAs);
     file->addSeparator();
     file->addAction(QStringLiteral("Cerrar proyecto"), QKeySequence::Close, this,
-                    &MainWindow::onCloseDocument);
+                    &MainWindow::onCloseDocumentShortcut);
     file->addAction(QStringLiteral("Salir"), QKeySequence::Quit, this, &QWidget::close);
+    const auto shortcut = [this](const QKeySequence& keys, auto slot) {
+        auto* action = new QAction(this);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+    };
+    shortcut(QKeySequence(Qt::META | Qt::Key_Tab), [this] { switchToAdjacentDocument(1); });
+    shortcut(QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_Backtab),
+             [this] { switchToAdjacentDocument(-1); });
+    shortcut(QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_Tab),
+             [this] { switchToAdjacentDocument(-1); });
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Editar"));
     m_undoAction =
         edit->addAction(QStringLiteral("Deshacer"), QKeySequence::Undo, this, &MainWindow::onUndo);
@@ -165,6 +180,15 @@ void MainWindow::buildCentralArea()
     connect(m_tabBar, &QTabBar::tabCloseRequested, this, [this](int index) {
         if (!m_core->documentTabActionsBusy) {
             closeDocumentById(m_tabBar->tabData(index).toString());
+        }
+    });
+
+    m_tabBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tabBar, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const int index = m_tabBar->tabAt(pos);
+        if (index >= 0) {
+            showDocumentTabContextMenu(m_tabBar->tabData(index).toString(),
+                                       m_tabBar->mapToGlobal(pos));
         }
     });
 
@@ -448,6 +472,101 @@ void MainWindow::performAutoSave()
 void MainWindow::refreshAutoSaveTimer()
 {
     m_core->refreshAutoSaveTimer();
+}
+
+// --- Document tabs ---
+
+bool MainWindow::populateDocumentTabContextMenu(QMenu* menu, const QString& id)
+{
+    const Corva::DocumentSlot* slot = m_core->slotForDocument(id);
+    if (!menu || !slot) {
+        return false;
+    }
+    const QString path = QDir::toNativeSeparators(slot->project.project_file_path);
+    menu->addAction(QStringLiteral("Nuevo proyecto"), this, &MainWindow::onNewProject);
+    menu->addAction(QStringLiteral("Abrir…"), this, &MainWindow::onOpenProject);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Guardar"), this, [this, id] {
+        if (id != m_core->activeDocumentId() && !switchToDocument(id)) {
+            return;
+        }
+        onSave();
+    });
+    menu->addAction(QStringLiteral("Guardar todo"), this, [this] {
+        m_core->waitForDocumentWrites();
+        const QStringList ids = m_core->documentIds;
+        for (const QString& each : ids) {
+            Corva::ParkedDocument* parked = m_core->parkedDocumentById(each);
+            if (parked && parked->slot.project.modified
+                && m_core->saveParkedDocumentInPlace(*parked) < 0) {
+                return;
+            }
+        }
+        if (m_core->project().modified) {
+            m_core->saveActiveDocumentAndWait();
+        }
+    });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Cerrar"), this, [this, id] { closeDocumentById(id); });
+    QAction* others = menu->addAction(QStringLiteral("Cerrar los demás"), this, [this, id] {
+        QStringList rest = m_core->documentIds;
+        rest.removeAll(id);
+        closeDocumentsBatch(rest);
+        if (id != m_core->activeDocumentId() && m_core->parkedDocumentById(id)) {
+            switchToDocument(id);
+        }
+    });
+    others->setEnabled(!m_core->parkedDocuments.empty());
+    menu->addAction(QStringLiteral("Cerrar todos"), this,
+                    [this] { closeDocumentsBatch(m_core->documentIds); });
+    menu->addSeparator();
+    QAction* copy = menu->addAction(QStringLiteral("Copiar ruta"), this, [path] {
+        QGuiApplication::clipboard()->setText(path);
+    });
+    copy->setEnabled(!path.isEmpty());
+    QAction* reveal = menu->addAction(QStringLiteral("Mostrar en la carpeta"), this, [path] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    });
+    reveal->setEnabled(!path.isEmpty());
+    return true;
+}
+
+void MainWindow::showDocumentTabContextMenu(const QString& id, const QPoint& globalPos)
+{
+    QMenu menu;
+    if (populateDocumentTabContextMenu(&menu, id)) {
+        menu.exec(globalPos);
+    }
+}
+
+void MainWindow::switchToNextDocument()
+{
+    const QString target =
+        Corva::adjacentDocumentId(m_core->documentIds, m_core->activeDocumentId(), 1);
+    if (!target.isEmpty()) {
+        switchToDocument(target);
+    }
+}
+
+void MainWindow::switchToAdjacentDocument(int step)
+{
+    if (m_core->documentTabActionsBusy || m_core->documentIds.size() < 2) {
+        return;
+    }
+    if (!documentViewCurrent()) {
+        showCanvasView();
+        return;
+    }
+    switchToDocument(
+        Corva::adjacentDocumentId(m_core->documentIds, m_core->activeDocumentId(), step));
+}
+
+void MainWindow::onCloseDocumentShortcut()
+{
+    if (!documentViewCurrent() || m_core->documentTabActionsBusy) {
+        return;
+    }
+    onCloseDocument();
 }
 
 // --- Closing ---

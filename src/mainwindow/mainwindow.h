@@ -14,6 +14,8 @@
 
 class QAction;
 class QLabel;
+class QMenu;
+class QPoint;
 class QStackedWidget;
 class QTabBar;
 class QTimer;
@@ -69,6 +71,13 @@ public:
     void onSaveAs();
     void performAutoSave();
     void refreshAutoSaveTimer();
+
+    // --- Document tabs ---
+    bool populateDocumentTabContextMenu(QMenu* menu, const QString& id);
+    void showDocumentTabContextMenu(const QString& id, const QPoint& globalPos);
+    void switchToNextDocument();
+    void switchToAdjacentDocument(int step);
+    void onCloseDocumentShortcut();
 
     // --- Closing ---
     bool closeActiveDocument(bool force);

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -27,6 +28,7 @@ private slots:
     void unsupportedExtension();
     void opensProjectsInTabs();
     void closeDocumentsChecklist();
+    void tabContextMenu();
     void installerOnlyFromVerifiedDownload();
     void measureModeIsOneUndoableStep();
 
@@ -128,6 +130,31 @@ void TestMainWindow::opensProjectsInTabs()
     window.updateWindowTitle();
     QCOMPARE(tabs->tabText(1), QStringLiteral("b •"));
     QVERIFY(window.windowTitle().endsWith(QStringLiteral("b.cvx *")));
+}
+
+void TestMainWindow::tabContextMenu()
+{
+    ScriptedPrompts prompts;
+    MainWindow window;
+    window.setPrompts(&prompts);
+    const QString id = window.documents().activeDocumentId();
+    QMenu menu;
+    QVERIFY(!window.populateDocumentTabContextMenu(&menu, QStringLiteral("desconocido")));
+    QVERIFY(window.populateDocumentTabContextMenu(&menu, id));
+    QStringList texts;
+    QStringList disabled;
+    for (QAction* action : menu.actions()) {
+        if (!action->isSeparator()) {
+            texts << action->text();
+            if (!action->isEnabled()) {
+                disabled << action->text();
+            }
+        }
+    }
+    QCOMPARE(texts.size(), 9);
+    QCOMPARE(texts.first(), QStringLiteral("Nuevo proyecto"));
+    // A single untitled document: nothing else to close, no path to copy or show.
+    QCOMPARE(disabled, (QStringList{"Cerrar los demás", "Copiar ruta", "Mostrar en la carpeta"}));
 }
 
 void TestMainWindow::closeDocumentsChecklist()

@@ -103,4 +103,14 @@ QString documentDisplayName(const Project& project, const QString& untitledName)
     return untitledName.isEmpty() ? QStringLiteral("Sin título") : untitledName;
 }
 
+QString adjacentDocumentId(const QStringList& ids, const QString& activeId, int step)
+{
+    const int count = int(ids.size());
+    if (count < 2) {
+        return {};
+    }
+    const int position = qMax(0, int(ids.indexOf(activeId)));
+    return ids.at(((position + step) % count + count) % count);
+}
+
 } // namespace Corva

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace Corva {
 
@@ -34,5 +35,9 @@ bool projectHasSaveableData(const Project& project);
 // Tab and title name: the project file's complete base name; for an untitled project the
 // session's untitled name, else "Sin título".
 QString documentDisplayName(const Project& project, const QString& untitledName);
+
+// The tab `step` places away from the active one, wrapping around; an active id missing from
+// the list counts as the first tab. Empty with fewer than two ids.
+QString adjacentDocumentId(const QStringList& ids, const QString& activeId, int step);
 
 } // namespace Corva

@@ -24,6 +24,8 @@ private slots:
     void samePath_data();
     void samePath();
     void saveableData();
+    void adjacentTab_data();
+    void adjacentTab();
     void lockExcludesSecondHolder();
     void lockNeverStaleByAge();
     void lockOfDeadHolderIsFreed();
@@ -109,6 +111,29 @@ void TestDocumentFiles::saveableData()
     Project q;
     q.puntos_topograficos.append(SurveyPoint());
     QVERIFY(projectHasSaveableData(q));
+}
+
+void TestDocumentFiles::adjacentTab_data()
+{
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QString>("active");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("expected");
+    const QStringList three{"a", "b", "c"};
+    QTest::newRow("next") << three << "a" << 1 << "b";
+    QTest::newRow("last wraps to first") << three << "c" << 1 << "a";
+    QTest::newRow("first back wraps to last") << three << "a" << -1 << "c";
+    QTest::newRow("unknown active counts as first") << three << "z" << 1 << "b";
+    QTest::newRow("single tab") << QStringList{"a"} << "a" << 1 << "";
+}
+
+void TestDocumentFiles::adjacentTab()
+{
+    QFETCH(QStringList, ids);
+    QFETCH(QString, active);
+    QFETCH(int, step);
+    QFETCH(QString, expected);
+    QCOMPARE(adjacentDocumentId(ids, active, step), expected);
 }
 
 void TestDocumentFiles::lockExcludesSecondHolder()
