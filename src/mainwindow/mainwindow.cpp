@@ -660,6 +660,7 @@ void MainWindow::syncUiFromProject()
 {
     QElapsedTimer clock;
     clock.start();
+    m_core->syncOperationModeFromProject(false);
     Corva::Project& p = m_core->project();
     p.ensureLayerRegistryCoversEntities();
     refreshDocumentView();

@@ -351,6 +351,22 @@ void DocumentCore::markUndoHistoryCleanAtCurrentState()
     m_host->updateMenuStates();
 }
 
+void DocumentCore::syncOperationModeFromProject(bool forceRenumber)
+{
+    const UiOperationMode next = uiModeFromProject(active.project.modo_operacion);
+    if (next != uiOperationMode) {
+        const UiOperationMode previous = std::exchange(uiOperationMode, next);
+        if (applyLotNumberTransition(active.project.poligonos_data, previous, next)) {
+            active.project.markDirty(ModelChange::All);
+        }
+        if (next == UiOperationMode::Lotizacion) {
+            active.project.normalizeSubdivisionRoles();
+        }
+    }
+    renumberVertexIdsForMode(active.project.poligonos_data, uiOperationMode,
+                             sharedVerticesSwitch, forceRenumber);
+}
+
 QString DocumentCore::applyProjectMeasureMode(MeasureMode mode)
 {
     if (int(mode) == active.project.measurement_mode) {

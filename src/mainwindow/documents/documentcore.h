@@ -3,6 +3,7 @@
 #include "mainwindow/documents/documenthost.h"
 #include "mainwindow/documents/documentslot.h"
 #include "mainwindow/documents/modelhistory.h"
+#include "mainwindow/documents/operationmode.h"
 #include "mainwindow/documents/projectopenprogress.h"
 #include "geo/measuremode.h"
 
@@ -129,6 +130,14 @@ public:
     bool redo();
     void clearUndoHistory();
     void markUndoHistoryCleanAtCurrentState();
+
+    // --- Operation mode ---
+    UiOperationMode uiOperationMode = UiOperationMode::Perimetrico;
+    // The style panel's shared-vertex switch (off while the panel is not built).
+    bool sharedVerticesSwitch = false;
+    // Derives the shown mode from the project's; a change applies the lot-number transition;
+    // then renumbers the vertex ids for the mode (force: boundary sides always carried over).
+    void syncOperationModeFromProject(bool forceRenumber);
 
     // --- Measurement ---
     // Switches the project's measurement mode as one undoable step, publishes it and tells the

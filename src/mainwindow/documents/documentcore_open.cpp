@@ -380,6 +380,7 @@ bool DocumentCore::applyLoadedProject(const QString& path, bool fromAutosave, Pr
         progress.sheet->startStep(2, QString());
     }
     m_host->applyProjectUiState();
+    syncOperationModeFromProject(true);
     active.selectedLotIndices.clear();
     active.project.active_lot_index = -1;
     active.activeBaseGeometryIndex = -1;
