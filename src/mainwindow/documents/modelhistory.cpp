@@ -98,44 +98,41 @@ void ModelHistory::restore(DocumentSlot& slot, MainCanvasUndoState state)
     slot.activeModelLayer = state.activeModelLayer;
 }
 
-bool ModelHistory::undo(DocumentSlot& slot, const QJsonObject& currentUiState)
+bool ModelHistory::step(DocumentSlot& slot, const QJsonObject& currentUiState, bool back)
 {
-    if (slot.undoHistory.isEmpty()) {
+    QList<MainCanvasUndoState>& from = back ? slot.undoHistory : slot.redoHistory;
+    QList<MainCanvasUndoState>& to = back ? slot.redoHistory : slot.undoHistory;
+    if (from.isEmpty()) {
         return false;
     }
-    MainCanvasUndoState target = slot.undoHistory.takeLast();
+    MainCanvasUndoState target = from.takeLast();
     const std::uint64_t token = target.modelHistoryToken;
     MainCanvasUndoState current = capture(slot, currentUiState);
     current.modelHistoryToken = token;
-    slot.redoHistory.append(std::move(current));
+    to.append(std::move(current));
     restore(slot, std::move(target));
     updateProjectDirtyFromUndoPosition(slot);
     for (ModelHistoryObserver* observer : std::as_const(observers)) {
-        if (observer) {
+        if (!observer) {
+            continue;
+        }
+        if (back) {
             observer->hostModelHistoryUndone(token);
+        } else {
+            observer->hostModelHistoryRedone(token);
         }
     }
     return true;
 }
 
+bool ModelHistory::undo(DocumentSlot& slot, const QJsonObject& currentUiState)
+{
+    return step(slot, currentUiState, true);
+}
+
 bool ModelHistory::redo(DocumentSlot& slot, const QJsonObject& currentUiState)
 {
-    if (slot.redoHistory.isEmpty()) {
-        return false;
-    }
-    MainCanvasUndoState target = slot.redoHistory.takeLast();
-    const std::uint64_t token = target.modelHistoryToken;
-    MainCanvasUndoState current = capture(slot, currentUiState);
-    current.modelHistoryToken = token;
-    slot.undoHistory.append(std::move(current));
-    restore(slot, std::move(target));
-    updateProjectDirtyFromUndoPosition(slot);
-    for (ModelHistoryObserver* observer : std::as_const(observers)) {
-        if (observer) {
-            observer->hostModelHistoryRedone(token);
-        }
-    }
-    return true;
+    return step(slot, currentUiState, false);
 }
 
 void ModelHistory::clear(DocumentSlot& slot)

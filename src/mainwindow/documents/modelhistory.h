@@ -63,6 +63,7 @@ public:
 private:
     std::uint64_t takeToken();
     void restore(DocumentSlot& slot, MainCanvasUndoState state);
+    bool step(DocumentSlot& slot, const QJsonObject& currentUiState, bool back);
 
     std::uint64_t m_nextToken = 1;
 };
