@@ -2,6 +2,8 @@
 
 #include "app/appconfig.h"
 #include "mainwindow/documents/documentfiles.h"
+#include "mainwindow/documents/lotboundarystate.h"
+#include "geo/activemeasure.h"
 #include "model/measure/measurepublishing.h"
 #include "uikit/progresssheet.h"
 
@@ -365,6 +367,32 @@ void DocumentCore::syncOperationModeFromProject(bool forceRenumber)
     }
     renumberVertexIdsForMode(active.project.poligonos_data, uiOperationMode,
                              sharedVerticesSwitch, forceRenumber);
+}
+
+void DocumentCore::applyStartVertexToActiveLot(int index)
+{
+    Lot* lot = active.project.activeLot();
+    if (!lot || index < 0 || index >= lot->vertices.size()) {
+        return;
+    }
+    if (index == 0) {
+        m_host->showStatusMessage(
+            QStringLiteral("El vértice seleccionado ya es el vértice de inicio"), 3000);
+        return;
+    }
+    const QString label =
+        formatProjectVertexLabel(lot->vertices.at(index).id, index, QStringLiteral("P"), false);
+    pushUndoState();
+    lot = active.project.activeLot();
+    const SavedLotBoundaryState saved = captureLotBoundaryState(*lot);
+    applyStartVertexToLot(*lot, index);
+    restoreBoundaryStateAfterGeometryEdit(*lot, saved);
+    refreshLinderoLengths(*lot, lot->linderos,
+                          AppConfig::instance()->formatConfig().decimales_distancia,
+                          ActiveMeasure::segmentLengthFn());
+    active.project.markDirty(ModelChange::All);
+    m_host->syncUiFromProject();
+    m_host->showStatusMessage(QStringLiteral("Vértice de inicio cambiado a %1").arg(label), 3000);
 }
 
 QString DocumentCore::applyProjectMeasureMode(MeasureMode mode)

@@ -139,6 +139,10 @@ public:
     // then renumbers the vertex ids for the mode (force: boundary sides always carried over).
     void syncOperationModeFromProject(bool forceRenumber);
 
+    // Makes vertex `index` the start of the active lot's ring as one undoable step, keeping
+    // its boundary sides on the new labels; says so in the status bar.
+    void applyStartVertexToActiveLot(int index);
+
     // --- Measurement ---
     // Switches the project's measurement mode as one undoable step, publishes it and tells the
     // user; the same mode changes nothing. Returns the banner text (empty when nothing

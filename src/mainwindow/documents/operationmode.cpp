@@ -1,8 +1,8 @@
 #include "mainwindow/documents/operationmode.h"
 
+#include "mainwindow/documents/lotboundarystate.h"
 #include "model/lot/sharedvertexnumbering.h"
 
-#include <cmath>
 
 namespace Corva {
 
@@ -65,86 +65,6 @@ bool applyLotNumberTransition(QList<Lot>& lots, UiOperationMode previous, UiOper
     return changed;
 }
 
-SavedLotBoundaryState captureLotBoundaryState(const Lot& lot)
-{
-    SavedLotBoundaryState state;
-    state.uuid = lot.uuid;
-    for (const Vertex& v : lot.vertices) {
-        const QString id = v.id.trimmed();
-        if (!id.isEmpty()) {
-            state.positions.insert(id, v.pos);
-        }
-    }
-    state.linderos = lot.linderos;
-    state.colindantesPorTramo = lot.colindantes_por_tramo;
-    return state;
-}
-
-namespace {
-
-QString newIdFor(const Lot& lot, const SavedLotBoundaryState& saved, const QString& oldId)
-{
-    const auto it = saved.positions.constFind(oldId.trimmed());
-    if (it == saved.positions.cend()) {
-        return {};
-    }
-    constexpr double kTolerance = 1e-5;
-    for (const Vertex& v : lot.vertices) {
-        if (std::abs(v.pos.x - it->x) <= kTolerance && std::abs(v.pos.y - it->y) <= kTolerance
-            && std::abs(v.pos.z - it->z) <= kTolerance) {
-            return v.id.trimmed();
-        }
-    }
-    return {};
-}
-
-} // namespace
-
-void restoreLotBoundaryState(Lot& lot, const SavedLotBoundaryState& saved)
-{
-    if (saved.linderos.isEmpty() && saved.colindantesPorTramo.isEmpty()) {
-        return;
-    }
-    QMap<QString, LinderoInfo> linderos;
-    for (auto it = saved.linderos.cbegin(); it != saved.linderos.cend(); ++it) {
-        const QString start = newIdFor(lot, saved, it->start_id);
-        const QString end = newIdFor(lot, saved, it->end_id);
-        if (start.isEmpty() || end.isEmpty()) {
-            continue;
-        }
-        LinderoInfo info = *it;
-        info.start_id = start;
-        info.end_id = end;
-        info.subtramos.clear();
-        for (const SubtramoInfo& sub : it->subtramos) {
-            const QString s = newIdFor(lot, saved, sub.start_id);
-            const QString e = newIdFor(lot, saved, sub.end_id);
-            if (!s.isEmpty() && !e.isEmpty()) {
-                SubtramoInfo moved = sub;
-                moved.start_id = s;
-                moved.end_id = e;
-                info.subtramos.append(moved);
-            }
-        }
-        linderos.insert(it.key(), info);
-    }
-    QMap<QString, QStringList> colindantes;
-    for (auto it = saved.colindantesPorTramo.cbegin(); it != saved.colindantesPorTramo.cend();
-         ++it) {
-        const QStringList parts = it.key().split(QLatin1Char('-'));
-        if (parts.size() != 2) {
-            continue;
-        }
-        const QString a = newIdFor(lot, saved, parts.at(0).trimmed());
-        const QString b = newIdFor(lot, saved, parts.at(1).trimmed());
-        if (!a.isEmpty() && !b.isEmpty()) {
-            colindantes.insert(QStringLiteral("%1-%2").arg(a, b), it.value());
-        }
-    }
-    lot.linderos = linderos;
-    lot.colindantes_por_tramo = colindantes;
-}
-
 void renumberVertexIdsForMode(QList<Lot>& lots, UiOperationMode mode, bool sharedVertices,
                               bool force)
 {
@@ -176,9 +96,9 @@ void renumberVertexIdsForMode(QList<Lot>& lots, UiOperationMode mode, bool share
         if (state.linderos.isEmpty() && state.colindantesPorTramo.isEmpty()) {
             continue;
         }
-        const auto it = byUuid.constFind(state.uuid);
+        const auto it = byUuid.constFind(state.lotUuid);
         if (it != byUuid.cend()) {
-            restoreLotBoundaryState(lots[*it], state);
+            restoreBoundaryStateAfterGeometryEdit(lots[*it], state);
         }
     }
 }

@@ -3,11 +3,8 @@
 #include "model/lot/lot.h"
 #include "model/project/project.h"
 
-#include <QHash>
 #include <QList>
-#include <QMap>
 #include <QString>
-#include <QStringList>
 
 namespace Corva {
 
@@ -23,22 +20,6 @@ QString operationModeLabel(UiOperationMode mode);
 // an empty "sublote" from "lote"; leaving for 0 copies an empty "lote" from "sublote". Between
 // 1 and 2 nothing changes. Returns whether a lot changed.
 bool applyLotNumberTransition(QList<Lot>& lots, UiOperationMode previous, UiOperationMode next);
-
-// A lot's boundary sides captured before its vertex ids change, so that they can be carried
-// over to the new ids by position.
-struct SavedLotBoundaryState
-{
-    QString uuid;
-    QHash<QString, Vec3> positions; // trimmed id -> position (a later duplicate wins)
-    QMap<QString, LinderoInfo> linderos;
-    QMap<QString, QStringList> colindantesPorTramo;
-};
-
-SavedLotBoundaryState captureLotBoundaryState(const Lot& lot);
-// Maps the captured sides onto the lot's current ids: sides (and sub-sections) whose both
-// ends are found again by position (within 1e-5 in east, north and elevation) keep their
-// data under the new ids; the others are dropped.
-void restoreLotBoundaryState(Lot& lot, const SavedLotBoundaryState& saved);
 
 // Renumbers the vertex ids of every lot for the mode: shared numbering (one counter, equal
 // positions share an id) in mode 1, or in mode 0 with the shared-vertex switch on; per-lot
