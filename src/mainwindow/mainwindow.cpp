@@ -2,9 +2,12 @@
 
 #include "app/appconfig.h"
 #include "mainwindow/documents/documentfiles.h"
+#include "mainwindow/helpcards.h"
 #include "mainwindow/recentprojects.h"
 #include "mainwindow/windowprompts.h"
 #include "model/measure/measurepublishing.h"
+#include "uikit/dialogtitlebar.h"
+#include "uikit/msgbox.h"
 #include "uikit/progresssheet.h"
 
 #include <QAction>
@@ -12,6 +15,10 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -150,6 +157,10 @@ void MainWindow::buildMenus()
                        [this] { applyProjectMeasureMode(Corva::MeasureMode::Planar); });
     measure->addAction(QStringLiteral("Medidas geodésicas"), this,
                        [this] { applyProjectMeasureMode(Corva::MeasureMode::Geodesic); });
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Ayuda"));
+    help->addAction(QStringLiteral("Acerca de Corvantis Pro"), this, &MainWindow::onAbout);
+    help->addAction(QStringLiteral("Diagnóstico del sistema"), this,
+                    &MainWindow::onSystemDiagnostics);
 }
 
 void MainWindow::buildCentralArea()
@@ -849,6 +860,59 @@ void MainWindow::promoteRecentProject(const QString& path)
 {
     m_recentProjects = Corva::promotedRecentProjects(m_recentProjects, path);
     Corva::saveRecentProjects(m_recentProjects);
+}
+
+// --- Help ---
+
+void MainWindow::onAbout()
+{
+    Corva::showCustomMessage(
+        this, QStringLiteral("Acerca de Corvantis Pro"),
+        Corva::aboutCardHtml(QCoreApplication::applicationVersion()),
+        QStringLiteral("informacion"),
+        {Corva::MsgCustomButton{QStringLiteral("Aceptar"), -1, 1, true}}, Qt::RichText);
+}
+
+void MainWindow::onSystemDiagnostics()
+{
+    const QString summary = Corva::runtimeSummaryLine();
+    const QString detail = Corva::runtimeDetailText();
+    QDialog dialog(this);
+    dialog.resize(760, 560);
+    QWidget* body = Corva::applyCorvantisTitleBar(&dialog, QStringLiteral("Diagnóstico del sistema"));
+    auto* layout = new QVBoxLayout(body);
+    auto* summaryBox = new QGroupBox(QStringLiteral("Resumen"), body);
+    auto* summaryLabel = new QLabel(summary, summaryBox);
+    summaryLabel->setWordWrap(true);
+    summaryLabel->setStyleSheet(QStringLiteral("font-weight: 600; color: #1b5e20;"));
+    (new QVBoxLayout(summaryBox))->addWidget(summaryLabel);
+    layout->addWidget(summaryBox);
+    auto* detailBox = new QGroupBox(QStringLiteral("Detalle detectado"), body);
+    auto* detailText = new QPlainTextEdit(detail, detailBox);
+    detailText->setReadOnly(true);
+    detailText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    detailText->setFont(QFont(QStringLiteral("Menlo"), 11));
+    (new QVBoxLayout(detailBox))->addWidget(detailText);
+    layout->addWidget(detailBox, 1);
+    auto* warning = new QLabel(
+        QStringLiteral("Este informe describe el entorno de ejecución y las capacidades gráficas "
+                       "detectadas. Antes de compartirlo, revísalo: puede contener rutas locales, "
+                       "identificadores del equipo y otros datos técnicos."),
+        body);
+    warning->setWordWrap(true);
+    warning->setStyleSheet(
+        QStringLiteral("color: #8a5b00; font-size: 10px; font-weight: 600;"));
+    layout->addWidget(warning);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, body);
+    QPushButton* copy =
+        buttons->addButton(QStringLiteral("Copiar informe"), QDialogButtonBox::ActionRole);
+    connect(copy, &QPushButton::clicked, this, [this, summary, detail] {
+        QGuiApplication::clipboard()->setText(Corva::systemDiagnosticsReport(summary, detail));
+        statusBar()->showMessage(QStringLiteral("Diagnóstico copiado al portapapeles"), 3000);
+    });
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.exec();
 }
 
 // --- Updates ---

@@ -105,6 +105,10 @@ public:
     void showNotificationBanner(const QString& text, Corva::BannerKind kind, int timeoutMs);
     QString bannerText() const;
 
+    // --- Help ---
+    void onAbout();
+    void onSystemDiagnostics();
+
     // --- Updates ---
     void handleUpdateDownloadFinished(const QString& installerPath);
     void installDownloadedUpdate(const QString& installerPath);
