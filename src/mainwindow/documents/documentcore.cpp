@@ -3,6 +3,7 @@
 #include "app/appconfig.h"
 #include "mainwindow/documents/documentfiles.h"
 #include "mainwindow/documents/lotboundarystate.h"
+#include "mainwindow/documents/roadsectionentities.h"
 #include "geo/activemeasure.h"
 #include "model/measure/measurepublishing.h"
 #include "uikit/progresssheet.h"
@@ -39,6 +40,23 @@ DocumentSwitchBlocker::~DocumentSwitchBlocker()
 
 namespace {
 
+// Without a way to ask, every question is answered in the safe direction: nothing is saved
+// over, discarded or chosen.
+class RefusingPrompts : public DocumentPrompts
+{
+public:
+    QMessageBox::StandardButton question(const QString&, const QString&,
+                                         QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton) override
+    {
+        return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
+    }
+    void warning(const QString&, const QString&) override {}
+    void critical(const QString&, const QString&) override {}
+    QString saveFileName(const QString&, const QString&) override { return {}; }
+    int promptCloseDocuments(const QStringList&, QList<bool>*) override { return 0; }
+};
+
 QString newUuidText()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -49,6 +67,10 @@ QString newUuidText()
 DocumentCore::DocumentCore(DocumentHost* host, DocumentPrompts* prompts, QObject* parent)
     : QObject(parent), m_host(host ? host : &m_nullHost), m_prompts(prompts)
 {
+    if (!m_prompts) {
+        m_nullPrompts = std::make_unique<RefusingPrompts>();
+        m_prompts = m_nullPrompts.get();
+    }
     nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
     active.projectInstanceId = newUuidText();
     activeDocumentId();
@@ -367,6 +389,16 @@ void DocumentCore::syncOperationModeFromProject(bool forceRenumber)
     }
     renumberVertexIdsForMode(active.project.poligonos_data, uiOperationMode,
                              sharedVerticesSwitch, forceRenumber);
+}
+
+bool DocumentCore::removeRoadCrossSectionById(const QString& id)
+{
+    if (!Corva::removeRoadCrossSectionById(active.project, id)) {
+        return false;
+    }
+    active.activeBaseGeometryIndex = -1;
+    active.activeProjectTextIndex = -1;
+    return true;
 }
 
 void DocumentCore::applyStartVertexToActiveLot(int index)

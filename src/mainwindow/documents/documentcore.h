@@ -143,6 +143,10 @@ public:
     // its boundary sides on the new labels; says so in the status bar.
     void applyStartVertexToActiveLot(int index);
 
+    // Removes a road cross section with its entities; the active base geometry and text are
+    // cleared (their indices may have moved).
+    bool removeRoadCrossSectionById(const QString& id);
+
     // --- Measurement ---
     // Switches the project's measurement mode as one undoable step, publishes it and tells the
     // user; the same mode changes nothing. Returns the banner text (empty when nothing
@@ -179,6 +183,7 @@ private:
     DocumentHost* m_host;
     DocumentPrompts* m_prompts;
     DocumentHost m_nullHost;
+    std::unique_ptr<DocumentPrompts> m_nullPrompts;
     QTimer* m_autosaveTimer = nullptr;
     QString m_activeId;
     int m_untitledCounter = 0;
