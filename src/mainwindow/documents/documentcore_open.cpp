@@ -116,6 +116,11 @@ bool DocumentCore::maybeRecoverAutoSave(const QString& path)
     if (!copyInfo.exists()) {
         return false;
     }
+    // While another instance has the project open, the copy is that instance's live
+    // autosave: it is neither offered here nor deleted.
+    if (!acquireProjectWriteLock(path)) {
+        return false;
+    }
     const QFileInfo projectInfo(path);
     if (projectInfo.exists() && copyInfo.lastModified() <= projectInfo.lastModified()) {
         removeAutoSaveFiles(copy);

@@ -3,6 +3,7 @@
 #include "app/appconfig.h"
 #include "mainwindow/documents/documentcore.h"
 #include "mainwindow/documents/documentfiles.h"
+#include "mainwindow/documents/projectwritelock.h"
 #include "model/file/projectfilewrite.h"
 #include "model/project/project.h"
 
@@ -94,6 +95,7 @@ private slots:
     void recoveryOfferedForNewerCopy();
     void recoveryRefusedOrOutdatedDeletesCopy_data();
     void recoveryRefusedOrOutdatedDeletesCopy();
+    void copyOfAnotherInstanceIsLeftAlone();
     void saveWritesBackupAndCleansUp();
     void saveFailureAfterUndoRestoresModified();
     void autosaveOnlyForModifiedTitledProjects();
@@ -261,6 +263,23 @@ void TestDocumentCore::recoveryRefusedOrOutdatedDeletesCopy()
     QVERIFY(!m_core->project().modified);
     QVERIFY(!QFileInfo::exists(copy));
     QVERIFY(!QFileInfo::exists(copy + ".bak"));
+}
+
+void TestDocumentCore::copyOfAnotherInstanceIsLeftAlone()
+{
+    const QString plan = path("plan.cvx");
+    writeProject(plan, 1);
+    writeProject(autoSavePathFor(plan), 5);
+    setModified(plan, QDateTime::currentDateTime().addSecs(-600));
+    auto otherInstance = acquireProjectWriteLock(plan);
+    QVERIFY(otherInstance);
+    QVERIFY(m_core->loadProjectIntoMainCanvas(plan, true, false));
+    QVERIFY(m_prompts->questions.isEmpty());
+    QVERIFY(QFileInfo::exists(autoSavePathFor(plan)));
+    QCOMPARE(m_core->project().poligonos_data.size(), 1);
+    QVERIFY(m_core->sessionState().projectLockedElsewhere);
+    QVERIFY(m_host->banners.last().startsWith(
+        QStringLiteral("Este proyecto ya está abierto en otra instancia de Corvantis (PID ")));
 }
 
 void TestDocumentCore::saveWritesBackupAndCleansUp()
