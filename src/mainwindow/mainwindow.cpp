@@ -4,6 +4,7 @@
 #include "mainwindow/documents/documentfiles.h"
 #include "mainwindow/helpcards.h"
 #include "mainwindow/recentprojects.h"
+#include "mainwindow/windowdefaults.h"
 #include "mainwindow/windowprompts.h"
 #include "model/measure/measurepublishing.h"
 #include "uikit/dialogtitlebar.h"
@@ -76,7 +77,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     m_recentProjects = Corva::loadRecentProjects();
 
     Corva::seedWindowDefaults(m_core->project());
-    m_core->active.sessionState.untitledName = m_core->nextUntitledName();
+    m_core->active.sessionState.untitledName = m_core->nextUntitledDocumentName();
     installerLauncher = [](const QString& path, QString* error) {
         if (QProcess::startDetached(path, {})) {
             return true;
@@ -112,7 +113,7 @@ void MainWindow::setPrompts(Corva::DocumentPrompts* prompts)
     m_prompts = prompts ? prompts : m_ownPrompts.get();
     delete m_core;
     m_core = new Corva::DocumentCore(this, m_prompts, this);
-    m_core->active.sessionState.untitledName = m_core->nextUntitledName();
+    m_core->active.sessionState.untitledName = m_core->nextUntitledDocumentName();
     m_core->activeDocumentId();
     syncUiFromProject();
 }
@@ -736,7 +737,7 @@ void MainWindow::updateWindowTitle()
 {
     const Corva::Project& p = m_core->project();
     if (p.project_file_path.isEmpty() && m_core->active.sessionState.untitledName.isEmpty()) {
-        m_core->active.sessionState.untitledName = m_core->nextUntitledName();
+        m_core->active.sessionState.untitledName = m_core->nextUntitledDocumentName();
     }
     QString title = QStringLiteral("Corvantis Pro %1").arg(QCoreApplication::applicationVersion());
     if (!p.project_file_path.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "app/appconfig.h"
 #include "mainwindow/lotlabelpresets.h"
 #include "mainwindow/recentprojects.h"
+#include "mainwindow/windowdefaults.h"
 #include "model/project/project.h"
 
 #include <QJsonObject>

@@ -4,12 +4,14 @@
 #include "mainwindow/documents/documentfiles.h"
 #include "mainwindow/documents/lotboundarystate.h"
 #include "mainwindow/documents/roadsectionentities.h"
+#include "mainwindow/windowdefaults.h"
 #include "geo/activemeasure.h"
 #include "model/measure/measurepublishing.h"
 #include "uikit/progresssheet.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QSet>
 #include <QTimer>
 #include <QUuid>
 
@@ -195,9 +197,24 @@ bool DocumentCore::canExchangeDocumentsNow(bool showMessage)
     return !blocked;
 }
 
-QString DocumentCore::nextUntitledName()
+QString DocumentCore::nextUntitledDocumentName() const
 {
-    return QStringLiteral("Sin título %1").arg(++m_untitledCounter);
+    QSet<QString> used;
+    const auto collect = [&used](const DocumentSlot& slot) {
+        if (slot.project.project_file_path.isEmpty() && !slot.sessionState.untitledName.isEmpty()) {
+            used.insert(slot.sessionState.untitledName);
+        }
+    };
+    collect(active);
+    for (const auto& document : parkedDocuments) {
+        collect(document->slot);
+    }
+    for (int n = 1;; ++n) {
+        const QString name = QStringLiteral("Proyecto%1").arg(n);
+        if (!used.contains(name)) {
+            return name;
+        }
+    }
 }
 
 void DocumentCore::storeUiState(Project& target, bool keepModified)
@@ -298,10 +315,14 @@ void DocumentCore::resetToEmptyProject()
 {
     active.sessionState.projectWriteLock.reset();
     active.sessionState.projectLockedElsewhere = false;
-    active.project = Project();
-    active.sessionState.untitledName = nextUntitledName();
+    const UiOperationMode previousMode = uiOperationMode;
+    active.project.clear();
+    active.sessionState.untitledName.clear();
+    active.sessionState.untitledName = nextUntitledDocumentName();
     active.sessionState.mainCanvasSession = QJsonObject();
     active.projectInstanceId = newUuidText();
+    active.documentRevision = 1;
+    seedWindowDefaults(active.project);
     active.selectedLotIndices.clear();
     active.activeBaseGeometryIndex = -1;
     active.activePolylineIndex = -1;
@@ -310,9 +331,11 @@ void DocumentCore::resetToEmptyProject()
     publishMeasure();
     m_host->resetSessionForProject();
     m_host->applyProjectUiState();
-    m_host->syncUiFromProject();
     active.project.modified = false;
     clearUndoHistory();
+    uiOperationMode = UiOperationMode::Perimetrico;
+    applyLotNumberTransition(active.project.poligonos_data, previousMode, uiOperationMode);
+    m_host->syncUiFromProject();
     m_host->updateWindowTitle();
 }
 

@@ -153,8 +153,8 @@ public:
     // changed).
     QString applyProjectMeasureMode(MeasureMode mode);
 
-    // Ids given to new untitled documents: "Sin título 1", "Sin título 2", ...
-    QString nextUntitledName();
+    // The first of "Proyecto1", "Proyecto2", ... that no untitled open document carries.
+    QString nextUntitledDocumentName() const;
 
     // Parked-at time source (tests pin it).
     std::function<std::int64_t()> nowMs;
@@ -186,7 +186,6 @@ private:
     std::unique_ptr<DocumentPrompts> m_nullPrompts;
     QTimer* m_autosaveTimer = nullptr;
     QString m_activeId;
-    int m_untitledCounter = 0;
     bool m_tabsRefreshQueued = false;
 };
 

@@ -110,6 +110,7 @@ private slots:
     void controlPathReloadAsksOverUnsavedEdits();
     void saveAsRefusesFileOpenInOtherTab();
     void parkedInPlaceSave();
+    void untitledNamesFillTheGap();
 
 private:
     QTemporaryDir m_dir;
@@ -663,6 +664,21 @@ void TestDocumentCore::parkedInPlaceSave()
     parked->slot.sessionState.projectLockedElsewhere = true;
     parked->slot.project.markDirty(ModelChange::All);
     QCOMPARE(m_core->saveParkedDocumentInPlace(*parked), 0);
+}
+
+void TestDocumentCore::untitledNamesFillTheGap()
+{
+    m_core->sessionState().untitledName = QStringLiteral("Proyecto1");
+    QVERIFY(!m_core->openEmptyDocument().isEmpty());
+    QCOMPARE(m_core->sessionState().untitledName, QStringLiteral("Proyecto2"));
+    QVERIFY(!m_core->openEmptyDocument().isEmpty());
+    QCOMPARE(m_core->sessionState().untitledName, QStringLiteral("Proyecto3"));
+    // Proyecto2 gets a file: its name is free again for the next empty document.
+    const QString first = m_core->documentIds.at(1);
+    m_core->parkedDocumentById(first)->slot.project.project_file_path = path("x.cvx");
+    m_core->resetToEmptyProject();
+    QCOMPARE(m_core->sessionState().untitledName, QStringLiteral("Proyecto2"));
+    QVERIFY(!m_core->project().modified);
 }
 
 QTEST_MAIN(TestDocumentCore)
