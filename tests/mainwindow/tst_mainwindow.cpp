@@ -31,6 +31,7 @@ private slots:
     void tabContextMenu();
     void installerOnlyFromVerifiedDownload();
     void measureModeIsOneUndoableStep();
+    void firstSyncAddsOneLayout();
 
 private:
     QTemporaryDir m_dir;
@@ -232,6 +233,20 @@ void TestMainWindow::measureModeIsOneUndoableStep()
     window.onUndo();
     QCOMPARE(window.project().measurement_mode, int(Corva::MeasureMode::Planar));
     QVERIFY(!window.project().modified);
+}
+
+void TestMainWindow::firstSyncAddsOneLayout()
+{
+    MainWindow window;
+    QCOMPARE(window.project().layout_designs.size(), 1);
+    const Corva::LayoutEntry& entry = window.project().layout_designs.first();
+    QCOMPARE(entry.name, QStringLiteral("Layout 1"));
+    QVERIFY(!entry.layout_id.contains(QLatin1Char('{')));
+    QCOMPARE(entry.layout_id, entry.layout_id.toLower());
+    window.syncUiFromProject();
+    QCOMPARE(window.project().layout_designs.size(), 1);
+    QVERIFY(!window.project().modified);
+    QVERIFY(window.documents().activeDocumentIsPristineEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)

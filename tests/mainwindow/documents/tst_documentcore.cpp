@@ -111,6 +111,7 @@ private slots:
     void saveAsRefusesFileOpenInOtherTab();
     void parkedInPlaceSave();
     void untitledNamesFillTheGap();
+    void blockersCoalesceTabRefreshes();
 
 private:
     QTemporaryDir m_dir;
@@ -679,6 +680,26 @@ void TestDocumentCore::untitledNamesFillTheGap()
     m_core->resetToEmptyProject();
     QCOMPARE(m_core->sessionState().untitledName, QStringLiteral("Proyecto2"));
     QVERIFY(!m_core->project().modified);
+}
+
+void TestDocumentCore::blockersCoalesceTabRefreshes()
+{
+    QCoreApplication::processEvents();
+    m_host->tabRefreshes = 0;
+    {
+        std::vector<std::unique_ptr<DocumentSwitchBlocker>> blockers;
+        for (int i = 0; i < 10; ++i) {
+            blockers.push_back(std::make_unique<DocumentSwitchBlocker>(m_core));
+        }
+        QCOMPARE(m_core->documentSwitchBlockDepth, 10);
+        QVERIFY(!m_core->canExchangeDocumentsNow(false));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_host->tabRefreshes, 1);
+    }
+    QCOMPARE(m_core->documentSwitchBlockDepth, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_host->tabRefreshes, 2); // once more, after the last release
+    QVERIFY(m_core->canExchangeDocumentsNow(false));
 }
 
 QTEST_MAIN(TestDocumentCore)
