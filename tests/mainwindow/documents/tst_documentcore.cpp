@@ -8,6 +8,9 @@
 #include "model/project/project.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFileInfo>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -92,6 +95,7 @@ private slots:
     void openLoadsAndLocks();
     void openFailureChangesNothing();
     void openFromBackupTellsTheUser();
+    void unreadableAnnotationDataIsTold();
     void recoveryOfferedForNewerCopy();
     void recoveryRefusedOrOutdatedDeletesCopy_data();
     void recoveryRefusedOrOutdatedDeletesCopy();
@@ -208,6 +212,27 @@ void TestDocumentCore::openFromBackupTellsTheUser()
     m_prompts->warnings.clear();
     QVERIFY(m_core->loadProjectIntoMainCanvas(plan, false, false));
     QVERIFY(m_prompts->warnings.isEmpty());
+}
+
+void TestDocumentCore::unreadableAnnotationDataIsTold()
+{
+    const QString plan = path("rotulos.cvx");
+    writeProject(plan, 3);
+    QJsonObject root = QJsonDocument::fromJson(readFile(plan)).object();
+    QJsonArray lots = root.value("poligonos_data").toArray();
+    for (int i : {0, 2}) {
+        QJsonObject lot = lots.at(i).toObject();
+        lot.insert("qa_annotations_v1", 5); // not an object: the reader drops it
+        lots[i] = lot;
+    }
+    root.insert("poligonos_data", lots);
+    writeFile(plan, QJsonDocument(root).toJson());
+    QVERIFY(m_core->loadProjectIntoMainCanvas(plan, false, false));
+    QCOMPARE(m_core->project().poligonos_data.size(), 3);
+    QCOMPARE(m_prompts->warnings.size(), 1);
+    QVERIFY2(m_prompts->warnings.first().contains(
+                 QStringLiteral("2 lotes tenían datos de rotulación ilegibles")),
+             qPrintable(m_prompts->warnings.first()));
 }
 
 void TestDocumentCore::recoveryOfferedForNewerCopy()
