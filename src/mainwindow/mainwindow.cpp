@@ -792,7 +792,8 @@ QJsonObject MainWindow::buildProjectUiState(const QJsonObject& stored)
     members.dxfTextsVisible = m_core->active.dxfTextsVisible;
     members.layersTabGroupOrder = m_core->active.layersTabGroupOrder;
     members.recentLayers = m_core->active.recentLayers;
-    members.mainCanvasSession = m_core->active.sessionState.mainCanvasSession;
+    // The document core puts the session in.
+    members.mainCanvasSession = stored.value(QStringLiteral("main_canvas_session")).toObject();
     return Corva::buildProjectUiState(stored, members);
 }
 

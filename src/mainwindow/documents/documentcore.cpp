@@ -1,6 +1,7 @@
 #include "mainwindow/documents/documentcore.h"
 
 #include "app/appconfig.h"
+#include "mainwindow/documents/canvassession.h"
 #include "mainwindow/documents/documentfiles.h"
 #include "mainwindow/documents/lotboundarystate.h"
 #include "mainwindow/documents/roadsectionentities.h"
@@ -217,10 +218,24 @@ QString DocumentCore::nextUntitledDocumentName() const
     }
 }
 
+QJsonObject DocumentCore::buildUiState() const
+{
+    QJsonObject state = m_host->buildProjectUiState(active.project.ui_state);
+    const QJsonObject session = buildMainCanvasSessionState(
+        active, active.project.ui_state.value(QStringLiteral("main_canvas_session")).toObject());
+    if (session.isEmpty()) {
+        state.remove(QStringLiteral("main_canvas_session"));
+    } else {
+        state.insert(QStringLiteral("main_canvas_session"), session);
+    }
+    return state;
+}
+
 void DocumentCore::storeUiState(Project& target, bool keepModified)
 {
     const bool wasModified = target.modified;
-    target.setUiState(m_host->buildProjectUiState(target.ui_state));
+    target.setUiState(&target == &active.project ? buildUiState()
+                                                 : m_host->buildProjectUiState(target.ui_state));
     if (keepModified) {
         if (wasModified) {
             target.markDirty(ModelChange::All);
@@ -247,11 +262,11 @@ void DocumentCore::resyncUiAfterDocumentExchange()
     publishMeasure();
     const bool wasModified = active.project.modified;
     const int cleanIndex = active.historyCleanIndex;
-    const QJsonObject session = active.project.ui_state.value(QStringLiteral("main_canvas_session"))
-                                    .toObject();
+    const QJsonObject storedUiState = active.project.ui_state;
     m_host->resetSessionForProject();
     m_host->applyProjectUiState();
-    m_host->restoreMainCanvasSession(session);
+    restoreMainCanvasSession(active, storedUiState);
+    m_host->restoreMainCanvasSession(storedUiState);
     m_host->syncUiFromProject();
     active.historyCleanIndex = cleanIndex;
     if (wasModified) {
@@ -352,9 +367,7 @@ void DocumentCore::destroyParkedDocuments()
 
 void DocumentCore::pushUndoState()
 {
-    history.append(active, ModelHistory::capture(active, m_host->buildProjectUiState(
-                                                             active.project.ui_state)),
-                   false);
+    history.append(active, ModelHistory::capture(active, buildUiState()), false);
     m_host->updateMenuStates();
 }
 
@@ -365,7 +378,7 @@ void DocumentCore::publishMeasure()
 
 bool DocumentCore::undo()
 {
-    if (!history.undo(active, m_host->buildProjectUiState(active.project.ui_state))) {
+    if (!history.undo(active, buildUiState())) {
         return false;
     }
     publishMeasure();
@@ -376,7 +389,7 @@ bool DocumentCore::undo()
 
 bool DocumentCore::redo()
 {
-    if (!history.redo(active, m_host->buildProjectUiState(active.project.ui_state))) {
+    if (!history.redo(active, buildUiState())) {
         return false;
     }
     publishMeasure();

@@ -179,6 +179,8 @@ private:
                             const ProjectFileOpenResult& report, ProjectOpenProgress& progress);
     void discardDocumentChanges(DocumentSlot& slot);
     void publishMeasure();
+    // The host's project UI state with the document's main-canvas session in it.
+    QJsonObject buildUiState() const;
 
     DocumentHost* m_host;
     DocumentPrompts* m_prompts;

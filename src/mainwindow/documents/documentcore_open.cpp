@@ -1,6 +1,7 @@
 #include "mainwindow/documents/documentcore.h"
 
 #include "app/appconfig.h"
+#include "mainwindow/documents/canvassession.h"
 #include "mainwindow/documents/documentfiles.h"
 #include "mainwindow/documents/projectwritelock.h"
 #include "model/measure/measurepublishing.h"
@@ -367,8 +368,7 @@ bool DocumentCore::applyLoadedProject(const QString& path, bool fromAutosave, Pr
                                       AppConfig::instance()->formatConfig().decimales_distancia);
     active.sessionState.aiConversation = QJsonObject();
     active.projectInstanceId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QJsonObject session =
-        active.project.ui_state.value(QStringLiteral("main_canvas_session")).toObject();
+    const QJsonObject storedUiState = active.project.ui_state;
     m_host->resetSessionForProject();
     active.project.project_file_path = path;
     takeWriteLockAtLoad(path);
@@ -394,8 +394,10 @@ bool DocumentCore::applyLoadedProject(const QString& path, bool fromAutosave, Pr
     if (progress.rasters.isEmpty()) {
         progress.enterView();
     }
-    m_host->restoreMainCanvasSession(session);
+    restoreMainCanvasSession(active, storedUiState);
+    m_host->restoreMainCanvasSession(storedUiState);
     m_host->syncUiFromProject();
+    storeUiState(active.project, true);
     progress.enterView();
     settleModified();
     clearUndoHistory();

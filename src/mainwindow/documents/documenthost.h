@@ -30,7 +30,9 @@ public:
     // The project UI state of the live widgets, built from the stored one.
     virtual QJsonObject buildProjectUiState(const QJsonObject& stored) { return stored; }
     virtual void applyProjectUiState() {}
-    virtual void restoreMainCanvasSession(const QJsonObject& session) { (void)session; }
+    // The canvas part of restoring a session (its selections and view) from a project UI state;
+    // the document's own part is already restored.
+    virtual void restoreMainCanvasSession(const QJsonObject& uiState) { (void)uiState; }
     // Commits what widgets still hold, before the project is written or parked.
     virtual void flushPendingEdits() {}
     // Canvas, panels and pending interactions forget the previous project.

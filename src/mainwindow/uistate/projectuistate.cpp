@@ -59,10 +59,16 @@ QJsonObject buildProjectUiState(const QJsonObject& stored, const WindowUiStateMe
         state.insert(QStringLiteral("layers_tab_group_order"),
                      stringArray(members.layersTabGroupOrder));
     }
-    if (!members.mainCanvasSession.isEmpty()) {
+    if (members.mainCanvasSession.isEmpty()) {
+        state.remove(QStringLiteral("main_canvas_session"));
+    } else {
         state.insert(QStringLiteral("main_canvas_session"), members.mainCanvasSession);
     }
-    state.insert(QStringLiteral("capas_recientes"), stringArray(members.recentLayers));
+    if (members.recentLayers.isEmpty()) {
+        state.remove(QStringLiteral("capas_recientes"));
+    } else {
+        state.insert(QStringLiteral("capas_recientes"), stringArray(members.recentLayers));
+    }
     return state;
 }
 
