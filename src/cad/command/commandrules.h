@@ -37,6 +37,10 @@ QJsonArray pointJson(const QPointF& point);
 // The request without its keys "command" and "visible".
 QJsonObject toolArguments(const QJsonObject& request);
 
+// Adds "color_hex" from the option `color` when given; fails with the colour message when it
+// is not hexadecimal.
+bool addColour(const Statement& statement, QJsonObject* request, QString* error);
+
 // A rule fills `operation` and returns true, or returns false with `error` set.
 bool drawRule(const Statement& statement, Operation& operation, ParseContext& context,
               QString* error);

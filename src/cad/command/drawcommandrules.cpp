@@ -10,14 +10,20 @@
 
 namespace Corva::CommandScript::detail {
 
-namespace {
-
-const QString& colourMessage()
+bool addColour(const Statement& statement, QJsonObject* request, QString* error)
 {
-    static const QString message =
-        QStringLiteral("color debe ser hexadecimal, p. ej. color=#1F8A43.");
-    return message;
+    QString colourError;
+    const QString colour = cleanColor(option(statement, {QStringLiteral("color")}), &colourError);
+    if (!colourError.isEmpty()) {
+        *error = colourError;
+        return false;
+    }
+    if (!colour.isEmpty())
+        request->insert(QStringLiteral("color_hex"), colour);
+    return true;
 }
+
+namespace {
 
 // "command", "geometry_type", "visible", and "layer" / "color_hex" when given.
 bool geometryPayload(const Statement& statement, const QString& type, QJsonObject* request,
@@ -29,14 +35,8 @@ bool geometryPayload(const Statement& statement, const QString& type, QJsonObjec
     const QString layer = option(statement, {QStringLiteral("capa")});
     if (!layer.isEmpty())
         payload.insert(QStringLiteral("layer"), layer);
-    QString colourError;
-    const QString colour = cleanColor(option(statement, {QStringLiteral("color")}), &colourError);
-    if (!colourError.isEmpty()) {
-        *error = colourMessage();
+    if (!addColour(statement, &payload, error))
         return false;
-    }
-    if (!colour.isEmpty())
-        payload.insert(QStringLiteral("color_hex"), colour);
     *request = payload;
     return true;
 }
@@ -190,14 +190,8 @@ bool textRule(const Statement& statement, Operation& operation, ParseContext& co
         request.insert(QStringLiteral("layer"), layer);
     else
         operation.useActiveLayer = true;
-    QString colourError;
-    const QString colour = cleanColor(option(statement, {QStringLiteral("color")}), &colourError);
-    if (!colourError.isEmpty()) {
-        *error = colourMessage();
+    if (!addColour(statement, &request, error))
         return false;
-    }
-    if (!colour.isEmpty())
-        request.insert(QStringLiteral("color_hex"), colour);
     operation.live = request;
     operation.arguments = toolArguments(request);
     return true;

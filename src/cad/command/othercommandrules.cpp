@@ -54,15 +54,8 @@ bool layerRule(const Statement& statement, Operation& operation, QString* error)
         }
         QJsonObject live = request("cad_add_layer");
         live.insert(QStringLiteral("name"), name);
-        QString colourError;
-        const QString colour =
-            cleanColor(option(statement, {QStringLiteral("color")}), &colourError);
-        if (!colourError.isEmpty()) {
-            *error = colourError;
+        if (!addColour(statement, &live, error))
             return false;
-        }
-        if (!colour.isEmpty())
-            live.insert(QStringLiteral("color_hex"), colour);
         if (active)
             live.insert(QStringLiteral("active"), true);
         operation.tool = QStringLiteral("live_add_model_layer");
