@@ -339,29 +339,17 @@ void SnapSpatialIndex::insertVertexSegment(const Vertex& from, const Vertex& to,
 {
     const QPointF a = planar(from);
     const QPointF b = planar(to);
-    const SideGeometry side = sideGeometry(from.pos, from.bulge, to.pos);
-    if (side.straight) {
+    const SideArc arc = sideArc(from.pos, from.bulge, to.pos);
+    if (!arc.curved) {
         appendSegment(straight(a, b, owner));
         return;
     }
-    const double bulge = from.bulge;
-    const double theta = side.theta;
-    const double radius = side.radius;
-    const double chord = side.chord;
-    const double s = ((bulge > 0.0 && std::abs(bulge) <= 1.0) || (bulge < 0.0 && std::abs(bulge) > 1.0))
-                         ? 1.0
-                         : -1.0;
-    const double h = std::sqrt(std::abs(radius * radius - chord * chord / 4.0));
-    const QPointF d = b - a;
-    const double dl = std::hypot(d.x(), d.y());
-    const QPointF n = dl > 1e-12 ? QPointF(-d.y() / dl, d.x() / dl) : QPointF(0, 0);
-    const QPointF centre = (a + b) / 2.0 + s * h * n;
-    const double start = std::atan2(a.y() - centre.y(), a.x() - centre.x());
-    if (!finitePoint(centre) || !std::isfinite(radius) || !std::isfinite(start)
-        || !std::isfinite(theta) || radius == 0.0 || !(std::abs(theta) > 1e-12)
-        || !(std::abs(theta) < kTwoPi - 1e-12))
+    const QPointF centre(arc.centreX, arc.centreY);
+    if (!finitePoint(centre) || !std::isfinite(arc.radius) || !std::isfinite(arc.startAngle)
+        || !std::isfinite(arc.sweep) || arc.radius == 0.0 || !(std::abs(arc.sweep) > 1e-12)
+        || !(std::abs(arc.sweep) < kTwoPi - 1e-12))
         return;
-    appendArc({centre, std::abs(radius), start, theta, owner, a, b});
+    appendArc({centre, arc.radius, arc.startAngle, arc.sweep, owner, a, b});
 }
 
 void SnapSpatialIndex::insertPolylineEntity(const PolylineData& polyline, int owner)
