@@ -543,14 +543,14 @@ void SnapSpatialIndex::rebuildOwnerLookup()
 
 // --- Queries ---
 
-bool SnapSpatialIndex::excluded(const SegmentEntry& segment, const Exclusion* exclusion) const
+bool SnapSpatialIndex::excluded(const SegmentEntry& segment, const Exclusion* exclusion)
 {
     return exclusion && exclusion->owner >= 0 && segment.owner == exclusion->owner
         && (distance(segment.start, exclusion->point) <= 1e-6
             || distance(segment.end, exclusion->point) <= 1e-6);
 }
 
-bool SnapSpatialIndex::excluded(const ArcEntry& arc, const Exclusion* exclusion) const
+bool SnapSpatialIndex::excluded(const ArcEntry& arc, const Exclusion* exclusion)
 {
     return exclusion && exclusion->owner >= 0 && arc.owner == exclusion->owner
         && (distance(arc.startPoint, exclusion->point) <= 1e-6

@@ -194,6 +194,10 @@ public:
         });
     }
 
+    // The pieces of the exclusion's owner that touch its point (an end within 1e-6).
+    static bool excluded(const SegmentEntry& segment, const Exclusion* exclusion);
+    static bool excluded(const ArcEntry& arc, const Exclusion* exclusion);
+
     EntryCounts entryCounts() const { return {vertices.size(), segments.size()}; }
     static quint64 ownerKey(OwnerKind kind, int index)
     {
@@ -236,8 +240,6 @@ private:
     int appendArc(const ArcEntry& arc);
     template <class Insert>
     void updateEntity(OwnerKind kind, int index, bool visible, Insert&& insert);
-    bool excluded(const SegmentEntry& segment, const Exclusion* exclusion) const;
-    bool excluded(const ArcEntry& arc, const Exclusion* exclusion) const;
 };
 
 template <class Predicate>
