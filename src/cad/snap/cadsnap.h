@@ -74,4 +74,10 @@ SnapCandidate perpendicularSnap(const SnapSpatialIndex& index, const QPointF& p,
 SnapCandidate extensionTrackingSnap(const SnapSpatialIndex& index, const QPointF& p, const QPointF& base,
                                     double tolerance, double viewScale);
 
+// The true crossing of two nearby segments, circles or arcs nearest to the cursor within
+// `radius` (the radius itself included). Joints of consecutive pieces of one entity are not
+// crossings; at most the 64 nearest segments and 32 nearest curves take part.
+SnapCandidate intersectionSnap(const SnapSpatialIndex& index, const QPointF& p, double radius,
+                               const SnapSpatialIndex::Exclusion* exclusion);
+
 } // namespace Corva::CadSnap

@@ -173,6 +173,92 @@ private slots:
         QCOMPARE(int(CadSnap::extensionTrackingSnap(spline, {10.8, 10.6}, {10.8, 30}, 1, 1).kind), int(Kind::None));
     }
 
+    void intersections_data()
+    {
+        QTest::addColumn<QList<LineData>>("lines");
+        QTest::addColumn<QPointF>("cursor");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QPointF>("point");
+        LineData circle = lineOf({{0, 0}}, "CIRCLE");
+        circle.radius = 5;
+        LineData touching = lineOf({{10, 0}}, "CIRCLE");
+        touching.radius = 5;
+        LineData concentric = circle;
+        LineData arc = lineOf({{0, 0}}, "ARC");
+        arc.radius = 5;
+        arc.start_angle = 0;
+        arc.end_angle = 90;
+        QTest::newRow("crossingLines") << QList<LineData>{lineOf({{-10, 0}, {10, 0}}), lineOf({{3, -10}, {3, 10}})}
+                                       << QPointF(0, 0) << 10.0 << true << QPointF(3, 0);
+        QTest::newRow("ownJointIgnored") << QList<LineData>{lineOf({{0, 0}, {10, 0}, {10, 10}})} << QPointF(9, 1)
+                                         << 3.0 << false << QPointF();
+        QTest::newRow("sharedEndOfTwoEntities") << QList<LineData>{lineOf({{0, 0}, {10, 0}}), lineOf({{10, 0}, {10, 10}})}
+                                                << QPointF(9, 1) << 3.0 << true << QPointF(10, 0);
+        QTest::newRow("selfCrossing") << QList<LineData>{lineOf({{0, 0}, {10, 10}, {10, 0}, {0, 10}})} << QPointF(5, 4)
+                                      << 3.0 << true << QPointF(5, 5);
+        QTest::newRow("collinearOverlap") << QList<LineData>{lineOf({{0, 0}, {10, 0}}), lineOf({{5, 0}, {15, 0}})}
+                                          << QPointF(7, 0) << 3.0 << false << QPointF();
+        QTest::newRow("lineThroughCircleNearer") << QList<LineData>{circle, lineOf({{-10, 0}, {10, 0}})}
+                                                 << QPointF(4, 1) << 3.0 << true << QPointF(5, 0);
+        QTest::newRow("tangentLine") << QList<LineData>{circle, lineOf({{-10, 5}, {10, 5}})} << QPointF(0.5, 5)
+                                     << 3.0 << true << QPointF(0, 5);
+        QTest::newRow("touchingCircles") << QList<LineData>{circle, touching} << QPointF(5, 1) << 3.0 << true
+                                         << QPointF(5, 0);
+        QTest::newRow("concentric") << QList<LineData>{circle, concentric} << QPointF(5, 0) << 3.0 << false << QPointF();
+        QTest::newRow("arcOutsideSweep") << QList<LineData>{arc, lineOf({{-10, -3}, {10, -3}})} << QPointF(4, -3)
+                                         << 3.0 << false << QPointF();
+        QTest::newRow("arcInsideSweep") << QList<LineData>{arc, lineOf({{-10, 3}, {10, 3}})} << QPointF(4, 3)
+                                        << 3.0 << true << QPointF(4, 3);
+        QTest::newRow("exactlyAtRadius") << QList<LineData>{lineOf({{-10, 0}, {10, 0}}), lineOf({{3, -10}, {3, 10}})}
+                                         << QPointF(0, 0) << 3.0 << true << QPointF(3, 0);
+    }
+    void intersections()
+    {
+        QFETCH(QList<LineData>, lines);
+        QFETCH(QPointF, cursor);
+        QFETCH(double, radius);
+        QFETCH(bool, found);
+        QFETCH(QPointF, point);
+        SnapSpatialIndex index;
+        build(index, lines);
+        const SnapCandidate c = CadSnap::intersectionSnap(index, cursor, radius, nullptr);
+        QCOMPARE(c.kind == Kind::Intersection, found);
+        if (found) {
+            QVERIFY2(near(c.point, point, 1e-9), qPrintable(QStringLiteral("%1 %2").arg(c.point.x()).arg(c.point.y())));
+            QVERIFY(std::abs(c.distance - std::hypot(c.point.x() - cursor.x(), c.point.y() - cursor.y())) < 1e-12);
+        } else {
+            QCOMPARE(c.distance, 1e18);
+        }
+    }
+
+    void intersectionHonoursExclusion()
+    {
+        SnapSpatialIndex index;
+        const QList<LineData> lines{lineOf({{0, 0}, {10, 10}, {10, 0}, {0, 10}})};
+        build(index, lines);
+        SnapSpatialIndex::Exclusion exclusion;
+        exclusion.owner = 0;
+        exclusion.point = QPointF(10, 10);
+        // The two pieces touching (10, 10) are left out, and with them the crossing.
+        QCOMPARE(int(CadSnap::intersectionSnap(index, {5, 4}, 3, &exclusion).kind), int(Kind::None));
+    }
+
+    void onlyNearestSegmentsTakePart()
+    {
+        // 100 vertical segments close to the cursor, and two far ones crossing near it: the far
+        // pair is cut away with the 64-segment limit.
+        QList<LineData> lines;
+        for (int i = 0; i < 100; ++i)
+            lines.append(lineOf({{0.001 * i, 1}, {0.001 * i, 2}}));
+        lines.append(lineOf({{-5, 3.9}, {5, 3.9}}));
+        lines.append(lineOf({{0.5, -5}, {0.5, 10}}));
+        SnapSpatialIndex index;
+        build(index, lines);
+        const SnapCandidate c = CadSnap::intersectionSnap(index, {0.05, 1.5}, 3, nullptr);
+        QCOMPARE(int(c.kind), int(Kind::None));
+    }
+
     void protocolNames()
     {
         QCOMPARE(SnapCandidate::protocolName(9), QStringLiteral("point_cloud"));
