@@ -116,16 +116,24 @@ QString folded(QString text)
 
 const CommandSpec* find(const QString& text)
 {
+    // Each entry's names folded once, in catalogue order: the first entry whose verb or alias
+    // equals the folded text wins, as a walk over the catalogue would find it.
+    static const QList<QPair<QStringList, const CommandSpec*>> names = [] {
+        QList<QPair<QStringList, const CommandSpec*>> list;
+        for (const CommandSpec& spec : catalog()) {
+            QStringList keys{spec.verb};
+            for (const QString& alias : spec.aliases)
+                keys.append(folded(alias));
+            list.append({keys, &spec});
+        }
+        return list;
+    }();
     const QString key = folded(text);
     if (key.isEmpty())
         return nullptr;
-    for (const CommandSpec& spec : catalog()) {
-        if (spec.verb == key)
-            return &spec;
-        for (const QString& alias : spec.aliases) {
-            if (folded(alias) == key)
-                return &spec;
-        }
+    for (const auto& [keys, spec] : names) {
+        if (keys.contains(key))
+            return spec;
     }
     return nullptr;
 }
