@@ -3,6 +3,8 @@
 // positions), and one entity re-indexed after an edit against a full rebuild.
 #include "cad/snap/snapspatialindex.h"
 
+#include "common/cadgeometryfixtures.h"
+
 #include "core/vertex.h"
 #include "model/entities/linedata.h"
 #include "model/entities/polylinedata.h"
@@ -17,15 +19,9 @@
 
 using namespace Corva;
 
-namespace {
+using CadFixtures::vertex;
 
-Vertex vertex(double x, double y, double bulge = 0.0)
-{
-    Vertex v;
-    v.pos = Vec3{x, y, 0.0};
-    v.bulge = bulge;
-    return v;
-}
+namespace {
 
 // An urban grid in UTM magnitudes: 60,000 lots, 30,000 base geometries, 10,000 polylines.
 struct Drawing

@@ -213,40 +213,36 @@ SegmentStretch stretchSegment(const QPointF& start, const QPointF& end, const QP
     const double minimum = std::max(1e-4 * segLength, kZero);
 
     SegmentStretch out;
-    QPointF startVelocity = n;
-    QPointF endVelocity = n;
-    QPointF startNeighbour;  // unit direction of the previous segment when sliding
-    QPointF endNeighbour;
-    double startNeighbourLength = 0.0;
-    double endNeighbourLength = 0.0;
-    if (previous && !previousFixed) {
-        const QPointF v = start - *previous;
+    // An end slides along its neighbouring segment (from the neighbour point to the end) unless
+    // that side is fixed, too short, or nearly parallel to the moved segment.
+    struct Slide
+    {
+        bool slides = false;
+        QPointF velocity;   // per unit of offset
+        QPointF direction;  // unit direction of the neighbouring segment
+        double length = 0.0;
+    };
+    const auto slideOf = [&](const QPointF& endPoint, const QPointF* neighbour, bool fixed) {
+        Slide slide;
+        slide.velocity = n;
+        if (!neighbour || fixed)
+            return slide;
+        const QPointF v = endPoint - *neighbour;
         const double l = length(v);
-        if (l > kZero) {
-            const QPointF q = v / l;
-            const double qn = QPointF::dotProduct(q, n);
-            if (std::abs(qn) > 0.05) {
-                startVelocity = q / qn;
-                out.startSlides = true;
-                startNeighbour = q;
-                startNeighbourLength = l;
-            }
-        }
-    }
-    if (next && !nextFixed) {
-        const QPointF v = end - *next;
-        const double l = length(v);
-        if (l > kZero) {
-            const QPointF q = v / l;
-            const double qn = QPointF::dotProduct(q, n);
-            if (std::abs(qn) > 0.05) {
-                endVelocity = q / qn;
-                out.endSlides = true;
-                endNeighbour = q;
-                endNeighbourLength = l;
-            }
-        }
-    }
+        if (l <= kZero)
+            return slide;
+        const QPointF q = v / l;
+        const double qn = QPointF::dotProduct(q, n);
+        if (std::abs(qn) > 0.05)
+            slide = {true, q / qn, q, l};
+        return slide;
+    };
+    const Slide startSlide = slideOf(start, previous, previousFixed);
+    const Slide endSlide = slideOf(end, next, nextFixed);
+    out.startSlides = startSlide.slides;
+    out.endSlides = endSlide.slides;
+    const QPointF startVelocity = startSlide.velocity;
+    const QPointF endVelocity = endSlide.velocity;
 
     double lower = -std::numeric_limits<double>::infinity();
     double upper = std::numeric_limits<double>::infinity();
@@ -260,11 +256,11 @@ SegmentStretch stretchSegment(const QPointF& start, const QPointF& end, const QP
             upper = std::min(upper, limit);
     };
     bound(segLength, QPointF::dotProduct(endVelocity - startVelocity, d));
-    // The previous neighbour runs from its point to the start: it grows as the start moves along q.
-    if (out.startSlides)
-        bound(startNeighbourLength, QPointF::dotProduct(startVelocity, startNeighbour));
-    if (out.endSlides)
-        bound(endNeighbourLength, QPointF::dotProduct(endVelocity, endNeighbour));
+    // A neighbouring segment grows as its end moves along the segment's own direction.
+    for (const Slide& slide : {startSlide, endSlide}) {
+        if (slide.slides)
+            bound(slide.length, QPointF::dotProduct(slide.velocity, slide.direction));
+    }
 
     const double wanted = QPointF::dotProduct(dragPosition - dragOrigin, n);
     if (!std::isfinite(wanted))

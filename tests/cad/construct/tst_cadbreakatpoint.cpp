@@ -1,5 +1,7 @@
 #include "cad/construct/cadbreakatpoint.h"
 
+#include "common/cadgeometryfixtures.h"
+
 #include <QTest>
 
 #include <cmath>
@@ -8,15 +10,9 @@
 using namespace Corva;
 using namespace Corva::CadBreakAtPoint;
 
-namespace {
+using CadFixtures::vertex;
 
-Vertex vertex(double x, double y, double bulge = 0.0)
-{
-    Vertex v;
-    v.pos = Vec3{x, y, 0.0};
-    v.bulge = bulge;
-    return v;
-}
+namespace {
 
 LineData lineOf(const QString& id, const QList<Vertex>& vertices, const QString& entityType = {},
                 const QString& geometryType = {})

@@ -1,5 +1,7 @@
 #include "cad/snap/snapspatialindex.h"
 
+#include "common/cadgeometryfixtures.h"
+
 #include "core/vertex.h"
 #include "model/entities/linedata.h"
 #include "model/entities/polylinedata.h"
@@ -17,15 +19,9 @@
 using namespace Corva;
 using Index = SnapSpatialIndex;
 
-namespace {
+using CadFixtures::vertex;
 
-Vertex vertex(double x, double y, double bulge = 0.0)
-{
-    Vertex v;
-    v.pos = Vec3{x, y, 0.0};
-    v.bulge = bulge;
-    return v;
-}
+namespace {
 
 LineData lineOf(const QList<Vertex>& vertices, const QString& geometryType = {},
                 const QString& entityType = {})
