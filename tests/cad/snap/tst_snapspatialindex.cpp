@@ -97,6 +97,10 @@ private slots:
         const QList<Vertex> triangle{vertex(0, 0), vertex(4, 0), vertex(0, 3)};
         QTest::newRow("arcAcrossEast") << arcRecord(350, 10) << 3 << 0 << 0 << 1;
         QTest::newRow("arcFullTurnIsNoArc") << arcRecord(30, 30) << 1 << 0 << 0 << 0;
+        // The end is brought past the start by a counted number of turns: a start angle of
+        // 1e300 degrees must neither spin nor make an arc out of rounding noise.
+        QTest::newRow("arcHugeStartAngle") << arcRecord(1e300, 0) << 1 << 0 << 0 << 0;
+        QTest::newRow("arcManyTurnsBehind") << arcRecord(3600 + 30, 60) << 3 << 0 << 0 << 1;
         LineData circle = lineOf({vertex(1, 1)}, {}, QStringLiteral("CIRCLE"));
         circle.radius = 2;
         QTest::newRow("circle") << circle << 1 << 0 << 1 << 0;
