@@ -159,6 +159,73 @@ private slots:
         QVERIFY(!stretchSegment({0, 0}, {1, 0}, nullptr, nullptr, {0, 0}, {0, std::nan("")}, false, false).valid);
     }
 
+    void raySnap()
+    {
+        using Corva::SnapCandidate;
+        // Ray from (10, 0) going east (straight on after (0,0) → (10,0)), constrained point (15, 0).
+        RaySnapQuery<SnapCandidate> query;
+        query.ray = constrain({{0, 0}, {10, 0}}, {15, 0.5}, 0, false, true);
+        query.range = 2;
+        QCOMPARE(query.ray.mode, 1);
+        SnapCandidate vertexAtAnchor;
+        vertexAtAnchor.kind = SnapCandidate::Vertex;
+        vertexAtAnchor.point = QPointF(10, 0);
+        query.consider(vertexAtAnchor); // at the anchor: never taken
+        QCOMPARE(int(query.best.kind), int(SnapCandidate::None));
+        SnapCandidate grid;
+        grid.kind = SnapCandidate::Grid;
+        grid.point = QPointF(15, 0);
+        query.consider(grid);
+        QCOMPARE(int(query.best.kind), int(SnapCandidate::None));
+        SnapCandidate offRay = vertexAtAnchor;
+        offRay.point = QPointF(15, 0.1);
+        query.consider(offRay);
+        QCOMPARE(int(query.best.kind), int(SnapCandidate::None));
+        // A segment crossed exactly at its end point counts.
+        query.segment({16, 0}, {16, 5}, SnapCandidate::Segment);
+        QCOMPARE(int(query.best.kind), int(SnapCandidate::Segment));
+        QCOMPARE(query.best.point, QPointF(16, 0));
+        QCOMPARE(query.best.distance, 1.0);
+        // Parallel segments give nothing; a vertex on the ray outranks the segment crossing.
+        query.segment({0, 0}, {30, 0}, SnapCandidate::Intersection);
+        QCOMPARE(int(query.best.kind), int(SnapCandidate::Segment));
+        SnapCandidate onRay = vertexAtAnchor;
+        onRay.point = QPointF(16.5, 0);
+        query.consider(onRay);
+        QCOMPARE(int(query.best.kind), int(SnapCandidate::Vertex));
+        QCOMPARE(query.best.distance, 1.5);
+        // Beyond the range nothing is offered.
+        RaySnapQuery<SnapCandidate> far = query;
+        far.best = SnapCandidate{};
+        onRay.point = QPointF(30, 0);
+        far.consider(onRay);
+        QCOMPARE(int(far.best.kind), int(SnapCandidate::None));
+    }
+
+    void raySnapCircle()
+    {
+        using Corva::SnapCandidate;
+        RaySnapQuery<SnapCandidate> query;
+        query.ray = constrain({{0, 0}, {10, 0}}, {15, 0}, 0, false, true);
+        query.range = 10;
+        // Circle centred ahead on the ray: crossings at 12 and 18, the nearer (to P = 15)
+        // first; both are 3 away, so the first stays.
+        query.circle({15, 0}, 3, SnapCandidate::Segment);
+        QCOMPARE(query.best.point, QPointF(12, 0));
+        // An acceptance test can refuse a crossing.
+        RaySnapQuery<SnapCandidate> arc;
+        arc.ray = query.ray;
+        arc.range = 10;
+        arc.circle({15, 0}, 3, SnapCandidate::Segment, [](const QPointF& x) { return x.x() > 15; });
+        QCOMPARE(arc.best.point, QPointF(18, 0));
+        // A circle the ray misses gives nothing.
+        RaySnapQuery<SnapCandidate> miss;
+        miss.ray = query.ray;
+        miss.range = 10;
+        miss.circle({15, 5}, 3, SnapCandidate::Segment);
+        QCOMPARE(int(miss.best.kind), int(SnapCandidate::None));
+    }
+
     void closedListWritesRepeatedFirstPoint()
     {
         QList<QPointF> points{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
