@@ -1,3 +1,4 @@
+#include "cad/kit/hatch/dxfhatchentity.h"
 #include "dxf/read/dxfreadinternal.h"
 #include "dxf/read/dxftextdecoding.h"
 

@@ -199,11 +199,6 @@ namespace Corva {
 CadTextDecoration cadTextDecorationFromCodes(const QString& text, bool mtext);
 QList<int> cadParagraphAlignmentsFromCadCodes(const QString& text);
 
-namespace DxfHatch {
-// HATCH pairs [first, end) as hatch JSON; empty when the hatch cannot be imported.
-QJsonObject parse(const QList<NativeDxfReader::GroupPair>& pairs, int first, int end);
-} // namespace DxfHatch
-
 namespace DxfLeader {
 // LEADER or MULTILEADER pairs [first, end) as leader JSON; empty when not importable.
 // `dimStyles` gives the drawing's dimension styles (LEADER arrow size).

@@ -78,6 +78,9 @@ private slots:
     void stretchedBecomesEdges();
     void fullClockwiseCircle();
     void rejections();
+    void corruptNumbers_data();
+    void corruptNumbers();
+    void patternNameOutlivesText();
     void ellipticalAngles();
     void negativeExtrusion();
     void roundTrips();
@@ -188,6 +191,67 @@ void TstDxfHatchEntity::rejections()
         if (p.code == 70)
             p.value = "0";
     QVERIFY(readBack(patternNoLines).isEmpty());
+}
+
+void TstDxfHatchEntity::corruptNumbers_data()
+{
+    QTest::addColumn<bool>("patterned");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("scale nan") << true << 41 << 0 << "nan" << false;
+    QTest::newRow("scale absurd") << true << 41 << 0 << "1e300" << false;
+    QTest::newRow("angle inf") << true << 52 << 0 << "inf" << false;
+    QTest::newRow("extrusion z nan") << false << 230 << 0 << "nan" << false;
+    QTest::newRow("extrusion x inf") << false << 210 << 0 << "-inf" << false;
+    QTest::newRow("vertex x absurd") << false << 10 << 1 << "1e300" << false;
+    QTest::newRow("line offset absurd") << true << 46 << 0 << "-1e16" << false;
+    // Text that is no number at all leaves the default.
+    QTest::newRow("scale text") << true << 41 << 0 << "abc" << true;
+    QTest::newRow("vertex x large but sane") << false << 10 << 1 << "1e14" << true;
+}
+
+// A number that is not finite or of absurd size, anywhere in the entity, rejects it.
+void TstDxfHatchEntity::corruptNumbers()
+{
+    QFETCH(bool, patterned);
+    QFETCH(int, code);
+    QFETCH(int, nth);
+    QFETCH(QString, value);
+    QFETCH(bool, accepted);
+    QList<Pair> pairs = written(patterned ? DxfHatch::paperPattern(rectangle(), "ANSI31", 45, 3.175) : rectangle());
+    QVERIFY(!readBack(pairs).isEmpty());
+    int seen = 0;
+    bool replaced = false;
+    for (Pair& p : pairs)
+        if (p.code == code && seen++ == nth) {
+            p.value = value;
+            replaced = true;
+            break;
+        }
+    QVERIFY(replaced);
+    const QJsonObject h = readBack(pairs);
+    QCOMPARE(!h.isEmpty(), accepted);
+    if (accepted && code == 41)
+        QCOMPARE(h.value("scale").toDouble(), 1.0);
+}
+
+// Pair values may only view the text of the file being read; the pattern name must not.
+void TstDxfHatchEntity::patternNameOutlivesText()
+{
+    QChar text[] = {u'A', u'N', u'S', u'I', u'3', u'1'};
+    QList<Pair> pairs = written(DxfHatch::paperPattern(rectangle(), "ANSI31", 45, 3.175));
+    for (Pair& p : pairs)
+        if (p.code == 2)
+            p.value = QString::fromRawData(text, 6);
+    // An end past the list reads only the pairs present.
+    const QJsonObject h = DxfHatch::parse(pairs, -3, int(pairs.size()) + 50);
+    text[0] = u'X';
+    pairs.clear();
+    QCOMPARE(h.value("pattern").toString(), QStringLiteral("ANSI31"));
+    QCOMPARE(h.value("lines").toArray().size(), readBack(written(DxfHatch::paperPattern(rectangle(), "ANSI31", 45, 3.175)))
+                                                    .value("lines").toArray().size());
 }
 
 void TstDxfHatchEntity::ellipticalAngles()

@@ -1,3 +1,4 @@
+#include "cad/kit/hatch/dxfhatchentity.h"
 #include "common/dxftestfile.h"
 #include "dxf/read/nativedxfreader.h"
 
@@ -238,9 +239,15 @@ private slots:
         QVERIFY(all(readEntities(hatch({{70, "1"}}, {{450, "1"}}))).isEmpty());
         QCOMPARE(all(readEntities(hatch({{70, "1"}}, {{450, "0"}}))).size(), 1);
         QVERIFY(all(readEntities(hatch({{70, "1"}, {210, "0.1"}, {230, "0.995"}}))).isEmpty());
+        // Seen from below: the local geometry stays, the mirror is the hatch's transform and
+        // the outline is in world coordinates.
         r = readEntities(hatch({{70, "1"}, {230, "-1"}}));
-        QCOMPARE(all(r).first().hatch.value("paths").toArray().first().toObject()
-                     .value("vertices").toArray().at(1).toArray().at(0).toDouble(), -10.0);
+        g = all(r).first();
+        QCOMPARE(g.hatch.value("transform").toArray(), (QJsonArray{-1, 0, 0, 1, 0, 0}));
+        QCOMPARE(g.hatch.value("paths").toArray().first().toObject()
+                     .value("vertices").toArray().at(1).toArray().at(0).toDouble(), 10.0);
+        QCOMPARE(g.vertices.size(), 4);
+        QCOMPARE(g.vertices.at(1).pos.x, -10.0);
         // Transparency.
         r = readEntities(hatch({{70, "1"}, {440, QString::number(0x0200007F)}}));
         QCOMPARE(all(r).first().fillAlpha, 127);

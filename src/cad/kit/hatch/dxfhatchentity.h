@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -47,6 +48,29 @@ inline QList<QJsonObject> loopEdges(const QJsonObject& path)
         }
     }
     return edges;
+}
+
+// Magnitude beyond which a number read from a file is taken as corrupt rather than geometry.
+constexpr double kSaneMagnitude = 1e15;
+
+inline bool sane(double v)
+{
+    return std::isfinite(v) && std::abs(v) <= kSaneMagnitude;
+}
+
+// The value as a double, or nullopt when it is not a number at all; `*corrupt` is set when it
+// is one but not finite or of absurd size.
+inline std::optional<double> readNumber(const QString& value, bool* corrupt)
+{
+    bool ok = false;
+    const double v = value.trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    if (!sane(v)) {
+        *corrupt = true;
+        return std::nullopt;
+    }
+    return v;
 }
 
 } // namespace entityDetail
@@ -181,12 +205,17 @@ void write(const QJsonObject& hatch, Emit&& out)
     out(98, 0);
 }
 
-// Reads the pairs [begin, end) of one HATCH entity; `pairs[i]` must offer `.code` (int) and
-// `.value` (QString). An empty object when the entity is rejected.
+// Reads the pairs [begin, end) of one HATCH entity; `pairs` must offer size() and `pairs[i]`
+// `.code` (int) and `.value` (QString). An empty object when the entity is rejected: a missing
+// or malformed structured group, a count beyond the pairs present, or any number that is not
+// finite or of absurd size (outside input never reaches the model unchecked).
 template <typename PairList>
 QJsonObject parse(const PairList& pairs, int begin, int end)
 {
-    const int limit = end - begin;
+    using namespace entityDetail;
+    begin = std::max(begin, 0);
+    end = std::min(end, int(pairs.size()));
+    const int limit = std::max(end - begin, 0);
     int i = begin;
     bool bad = false;
     auto number = [&](int code) -> double {
@@ -194,14 +223,13 @@ QJsonObject parse(const PairList& pairs, int begin, int end)
             bad = true;
             return 0.0;
         }
-        bool ok = false;
-        const double v = pairs[i].value.trimmed().toDouble(&ok);
+        const std::optional<double> v = readNumber(pairs[i].value, &bad);
         ++i;
-        if (!ok || !std::isfinite(v)) {
+        if (!v) {
             bad = true;
             return 0.0;
         }
-        return v;
+        return *v;
     };
     auto count = [&](int code) -> int {
         const double v = number(code);
@@ -232,19 +260,20 @@ QJsonObject parse(const PairList& pairs, int begin, int end)
     while (i < end && !bad) {
         const int code = pairs[i].code;
         const QString value = pairs[i].value;
+        // A single pair's value; text that is no number leaves the default, while a
+        // non-finite or absurd number rejects the entity.
         auto single = [&]() -> std::optional<double> {
-            bool ok = false;
-            const double v = value.trimmed().toDouble(&ok);
             ++i;
-            if (!ok || !std::isfinite(v))
-                return std::nullopt;
-            return v;
+            return readNumber(value, &bad);
         };
         switch (code) {
-        case 2:
-            hatch.insert(QStringLiteral("pattern"), value.trimmed());
+        case 2: {
+            // An owned copy: the pair may only view the text of a file being read.
+            const QString name = value.trimmed();
+            hatch.insert(QStringLiteral("pattern"), QString(name.constData(), name.size()));
             ++i;
             break;
+        }
         case 41:
         case 47:
         case 52: {
