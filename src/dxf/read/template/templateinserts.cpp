@@ -1,6 +1,7 @@
 #include "dxf/read/dxfreadinternal.h"
 #include "dxf/read/template/nativetemplatedxfreader.h"
 
+#include "model/entities/dxfhatch.h"
 #include "model/entities/dxfleader.h"
 
 #include <QJsonArray>
@@ -77,21 +78,6 @@ struct InsertMap
 double floatMod(double a, double m)
 {
     return std::fmod(a, m);
-}
-
-QJsonObject transformedHatch(const QJsonObject& hatch, const QTransform& t)
-{
-    // The hatch keeps its geometry and composes the placement into "transform", as leaders do.
-    QJsonObject out = hatch;
-    QTransform current;
-    const QJsonArray a = hatch.value(QLatin1String("transform")).toArray();
-    if (a.size() == 6)
-        current = QTransform(a[0].toDouble(), a[1].toDouble(), a[2].toDouble(), a[3].toDouble(),
-                             a[4].toDouble(), a[5].toDouble());
-    const QTransform m = current * t;
-    out.insert(QStringLiteral("transform"),
-               QJsonArray{m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()});
-    return out;
 }
 
 // Bulged segments as sampled points (non-conformal transforms only).
@@ -203,7 +189,7 @@ void appendTransformedPolygon(Polygon g, const NativeTemplateDxfReader::InsertIn
     if (!g.leader.isEmpty())
         g.leader = DxfLeader::transformed(g.leader, M.plane());
     if (!g.hatch.isEmpty())
-        g.hatch = transformedHatch(g.hatch, M.plane());
+        g.hatch = DxfHatch::transformed(g.hatch, M.plane()); // geometry kept, placement composed
     if (conformal) {
         const QString t = g.entityType.toUpper();
         if (t == QLatin1String("ARC") || t == QLatin1String("CIRCLE"))
