@@ -12,7 +12,7 @@ packages=(
   libproj-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xauth libgl1-mesa-dri
-  openssl
+  openssl python3-fonttools
   clang libclang-rt-14-dev
 )
 

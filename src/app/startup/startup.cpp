@@ -5,7 +5,7 @@
 #include "app/apppalette.h"
 #include "app/appresources.h"
 #include "app/corvantistooltipfilter.h"
-#include "app/fontmanager.h"
+#include "cad/fonts/fontmanager.h"
 #include "app/menutheme.h"
 #include "app/runtimecapabilities.h"
 #include "app/startup/cacertificates.h"

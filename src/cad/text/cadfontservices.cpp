@@ -1,25 +1,15 @@
 #include "cad/text/cadfontservices.h"
 
-#include "app/fontmanager.h"
+#include "cad/fonts/fontmanager.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QMutex>
 #include <QMutexLocker>
 
-#include <atomic>
 
 namespace Corva::CadFontServices {
 
 namespace {
-
-std::atomic<quint64>& generationCounter()
-{
-    static std::atomic<quint64> counter{1};
-    return counter;
-}
 
 struct FolderSetting
 {
@@ -37,24 +27,19 @@ FolderSetting& folderSetting()
 
 quint64 generation()
 {
-    return generationCounter().load(std::memory_order_acquire);
+    return FontManager::instance()->generation();
 }
 
 void fontsChanged()
 {
-    generationCounter().fetch_add(1, std::memory_order_acq_rel);
+    FontManager::instance()->databaseChanged();
 }
 
 QStringList inventoryFiles()
 {
-    // The font sources the user named as single files; folders are the inventory's business.
     QStringList files;
-    for (const QString& source : FontManager::instance()->sources()) {
-        const QFileInfo info(source);
-        if (info.isFile())
-            files.append(info.absoluteFilePath());
-    }
-    files.sort();
+    for (const FontManager::FontFile& file : FontManager::instance()->files())
+        files.append(file.path);
     return files;
 }
 
@@ -89,13 +74,7 @@ void setCadProgramFontFolders(const QStringList& folders)
 
 QString resolvedFamily(const QString& family)
 {
-    const QString wanted = family.trimmed();
-    if (wanted.isEmpty())
-        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    if (QFontDatabase::hasFamily(wanted))
-        return wanted;
-    // fontconfig aliases (Arial -> Liberation Sans and the like) resolve through QFontInfo.
-    return QFontInfo(QFont(wanted)).family();
+    return FontManager::instance()->resolve(family).family;
 }
 
 } // namespace Corva::CadFontServices

@@ -18,19 +18,6 @@ bool cadFontFileIsStrokeFont(const QString& name)
            || !t.contains(QLatin1Char('.'));
 }
 
-QString cadFontToken(const QString& name, bool* isShx)
-{
-    QString t = name.trimmed();
-    t.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    t = t.mid(t.lastIndexOf(QLatin1Char('/')) + 1);
-    if (isShx)
-        *isShx = t.endsWith(QLatin1String(".shx"), Qt::CaseInsensitive);
-    const qsizetype dot = t.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        t.truncate(dot);
-    return t.trimmed().toLower();
-}
-
 namespace Shx {
 
 namespace {

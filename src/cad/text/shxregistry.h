@@ -2,6 +2,7 @@
 
 #include "cad/text/cadfont.h"
 #include "cad/text/shxfont.h"
+#include "model/measure/cadfontfamily.h" // cadFontToken
 
 #include <QString>
 #include <QStringList>
@@ -12,9 +13,6 @@ namespace Corva {
 // ".shx" in any case, or without any extension.
 bool cadFontFileIsStrokeFont(const QString& name);
 
-// Lower-case file name without folder and extension ("C:\Fonts\MyFont.SHX" -> "myfont");
-// `isShx`, when given, receives whether the name ends in ".shx".
-QString cadFontToken(const QString& name, bool* isShx = nullptr);
 
 namespace Shx {
 

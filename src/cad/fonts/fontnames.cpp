@@ -1,0 +1,10 @@
+#include "cad/fonts/fontnames.h"
+
+namespace Corva {
+
+QString foldFontName(const QString& name)
+{
+    return name.trimmed().toCaseFolded();
+}
+
+} // namespace Corva
