@@ -89,10 +89,13 @@ QList<QPointF> sampledWorldPathPoints(const QList<Vertex>& chain, bool closed, d
         for (int k = 1; k <= count; ++k)
             out.append(arc.pointAt(static_cast<double>(k) / count));
     }
-    if (closed && out.size() > 1) {
+    // The closing side returns to vertex 0; a chain that already repeats its first vertex
+    // would otherwise keep that duplicate too.
+    while (closed && out.size() > 1) {
         const QPointF d = out.last() - out.first();
-        if (std::hypot(d.x(), d.y()) <= 1e-9)
-            out.removeLast();
+        if (std::hypot(d.x(), d.y()) > 1e-9)
+            break;
+        out.removeLast();
     }
     return out;
 }

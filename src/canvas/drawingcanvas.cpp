@@ -96,12 +96,14 @@ DrawingCanvas::~DrawingCanvas() = default;
 
 void DrawingCanvas::zoomIn()
 {
+    syncViewSize();
     m_view.zoomIn();
     update();
 }
 
 void DrawingCanvas::zoomOut()
 {
+    syncViewSize();
     m_view.zoomOut();
     update();
 }
@@ -115,6 +117,7 @@ void DrawingCanvas::zoomToFit()
 
 void DrawingCanvas::computeViewExtents()
 {
+    syncViewSize();
     double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
     bool found = false;
     auto add = [&](double x, double y) {
@@ -159,6 +162,7 @@ void DrawingCanvas::computeViewExtents()
 
 void DrawingCanvas::zoomToWorldBounds(const QRectF& rect)
 {
+    syncViewSize();
     if (!m_view.zoomToWorldBounds(rect))
         return;
     invalidateSceneImage();
@@ -167,6 +171,7 @@ void DrawingCanvas::zoomToWorldBounds(const QRectF& rect)
 
 void DrawingCanvas::centerOnWorldPoint(const QPointF& world)
 {
+    syncViewSize();
     m_view.centerOnWorldPoint(world);
     invalidateSceneImage();
     update();
@@ -174,6 +179,7 @@ void DrawingCanvas::centerOnWorldPoint(const QPointF& world)
 
 void DrawingCanvas::setViewState(const QPointF& center, double scale)
 {
+    syncViewSize();
     if (m_view.setViewState(center, scale))
         update();
 }
@@ -197,6 +203,7 @@ double DrawingCanvas::angleTextHeight() const
 
 void DrawingCanvas::panBy(const QPointF& delta)
 {
+    syncViewSize();
     const QPointF step = quantizedPanDelta(delta);
     m_view.setPan(m_view.pan() + step);
     requestPanOnlyUpdate();
@@ -315,6 +322,7 @@ QSize DrawingCanvas::deviceSizeFor(double dpr) const
 
 void DrawingCanvas::prepareSceneCacheForPaint()
 {
+    syncViewSize();
     SceneFrameInputs in;
     in.requests = m_requests.take();
     in.cache = m_cacheKey;
@@ -434,6 +442,7 @@ bool DrawingCanvas::tryIncrementalSceneUpdate()
 
 QImage DrawingCanvas::renderSceneImage(double dpr)
 {
+    syncViewSize();
     const QSize dev(std::max(1, static_cast<int>(std::round(width() * dpr))),
                     std::max(1, static_cast<int>(std::round(height() * dpr))));
     QImage image(dev, sceneCacheImageFormat());
@@ -626,6 +635,16 @@ void DrawingCanvas::drawSurveyPoints(QPainter& painter)
         painter.drawLine(s + QPointF(-3, -3), s + QPointF(3, 3));
         painter.drawLine(s + QPointF(-3, 3), s + QPointF(3, -3));
     }
+}
+
+void DrawingCanvas::syncViewSize()
+{
+    if (m_view.size() == QSizeF(width(), height()))
+        return;
+    const bool restored = m_view.viewStateRestored();
+    m_view.resize(QSizeF(width(), height()));
+    if (restored)
+        m_view.setViewState(m_view.viewCenterWorld(), m_view.scale());
 }
 
 // --- Events -----------------------------------------------------------------------------

@@ -238,6 +238,8 @@ private:
     void onWheelSettle();
     void onFontCatalogChanged();
     QSize deviceSizeFor(double dpr) const;
+    // A hidden widget gets its resize event only when shown; the view follows the geometry at once.
+    void syncViewSize();
 
     Corva::CanvasViewTransform m_view;
     Corva::SceneRepaintRequests m_requests;
