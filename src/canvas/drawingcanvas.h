@@ -113,6 +113,9 @@ public:
     void setActiveProjectTextIndex(int index);
     void setActiveDimensionIndex(int index);
     void setSelectedLotIndices(const QList<int>& indices);
+    // Makes the base-geometry references follow their geometries by id after the list changed
+    // in place; a different list drops them all. True when references were remapped.
+    bool syncBaseGeometryIndexReferences(const QList<Corva::LineData>* lines);
 
     int activeLotIndex() const { return m_selection.lots.active; }
     int activeBaseGeometryIndex() const { return m_selection.baseGeometries.active; }
@@ -272,6 +275,8 @@ private:
     bool m_renderableData = false;
     bool m_hasRoadCrossSections = false;
     std::uint64_t m_geometryRevision = 0;
+    QList<QString> m_baseGeometryKeys;
+    bool m_baseGeometryKeysValid = false;
 
     Corva::CanvasLotLabelSettings m_labels;
     Corva::CanvasSurveyPointSettings m_points;

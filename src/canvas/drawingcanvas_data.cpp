@@ -11,6 +11,7 @@
 #include "model/entities/surveypointshape.h"
 #include "model/entities/textdata.h"
 #include "model/lot/lot.h"
+#include "canvas/stableentityindexremap.h"
 
 #include <algorithm>
 
@@ -64,12 +65,11 @@ void DrawingCanvas::setBaseGeometries(const QList<LineData>* lines)
             return l.source_type.compare(QLatin1String("road_cross_section"), Qt::CaseInsensitive) == 0;
         });
     }
-    m_baseGeometries = lines;
+    const bool remapped = syncBaseGeometryIndexReferences(lines);
     ++m_geometryRevision;
     m_panAdmissibilityKnown = false;
     refreshRenderableData();
-    // Without an id-based remap the references stay by position.
-    m_selection.baseGeometriesHandedOver(countOf(lines), false);
+    m_selection.baseGeometriesHandedOver(countOf(lines), remapped);
     update();
 }
 
@@ -124,6 +124,8 @@ void DrawingCanvas::setActiveLotIndex(int index)
 
 void DrawingCanvas::setActiveBaseGeometryIndex(int index)
 {
+    // The list may have changed in place since it was handed over.
+    syncBaseGeometryIndexReferences(m_baseGeometries);
     const bool changed = CanvasSelectionState::setActive(m_selection.baseGeometries, index,
                                                          countOf(m_baseGeometries));
     update();
@@ -162,6 +164,51 @@ void DrawingCanvas::setSelectedLotIndices(const QList<int>& indices)
     pruneIndexSet(set, countOf(m_lots));
     m_selection.lots.selected = set;
     update();
+}
+
+bool DrawingCanvas::syncBaseGeometryIndexReferences(const QList<LineData>* lines)
+{
+    QList<QString> keys;
+    if (lines) {
+        keys.reserve(lines->size());
+        for (const LineData& l : *lines)
+            keys.append(l.id);
+    }
+    bool remapped = false;
+    bool due = false;
+    const bool samePointer = lines == m_baseGeometries;
+    if (m_baseGeometryKeysValid && !(samePointer && keys == m_baseGeometryKeys)) {
+        const QList<int> mapping = samePointer ? stableEntityIndexRemap(m_baseGeometryKeys, keys)
+                                               : QList<int>(m_baseGeometryKeys.size(), -1);
+        bool identity = true;
+        for (int i = 0; i < mapping.size() && identity; ++i)
+            identity = mapping[i] == i;
+        if (!mapping.isEmpty() && !identity) {
+            auto map = [&mapping](int x) { return x >= 0 && x < mapping.size() ? mapping[x] : -1; };
+            KindSelection& kind = m_selection.baseGeometries;
+            QSet<int> selected;
+            for (int i : std::as_const(kind.selected)) {
+                const int m = map(i);
+                if (m >= 0)
+                    selected.insert(m);
+            }
+            const int active = map(kind.active);
+            due = selected != kind.selected || active != kind.active;
+            kind.selected = selected;
+            kind.active = active;
+            remapped = true;
+        }
+    }
+    m_baseGeometryKeys = keys;
+    m_baseGeometryKeysValid = true;
+    m_baseGeometries = lines;
+    if (remapped) {
+        ++m_geometryRevision;
+        m_panAdmissibilityKnown = false;
+    }
+    if (due)
+        emit selectionChanged();
+    return remapped;
 }
 
 // --- Display settings -------------------------------------------------------------------

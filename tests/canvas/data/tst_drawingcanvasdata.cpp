@@ -72,9 +72,42 @@ private slots:
         QCOMPARE(canvas.activeBaseGeometryIndex(), -1);
         canvas.setActiveBaseGeometryIndex(2);
         QCOMPARE(canvas.activeBaseGeometryIndex(), 2);
-        lines.removeLast();
-        canvas.setBaseGeometries(&lines);
+        // Another project's list: every reference is dropped and none becomes active.
+        QList<LineData> other(3);
+        canvas.setBaseGeometries(&other);
         QCOMPARE(canvas.activeBaseGeometryIndex(), -1);
+    }
+
+    void baseGeometryReferencesFollowIds()
+    {
+        DrawingCanvas canvas;
+        QList<LineData> lines(4);
+        for (int i = 0; i < lines.size(); ++i)
+            lines[i].id = QStringLiteral("g%1").arg(i);
+        canvas.setBaseGeometries(&lines);
+        canvas.selectionState().baseGeometries.selected = {1, 2, 3};
+        canvas.setActiveBaseGeometryIndex(3);
+        QSignalSpy spy(&canvas, &DrawingCanvas::selectionChanged);
+
+        // Appending changes nothing.
+        lines.append(LineData{});
+        lines.last().id = QStringLiteral("g4");
+        canvas.setBaseGeometries(&lines);
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(canvas.activeBaseGeometryIndex(), 3);
+
+        // Removing the selected geometry 1: the later ones move one down, one signal.
+        lines.removeAt(1);
+        canvas.setBaseGeometries(&lines);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(canvas.selectionState().baseGeometries.selected, (QSet<int>{1, 2}));
+        QCOMPARE(canvas.activeBaseGeometryIndex(), 2);
+
+        // A change in place is noticed by the active-index setter too.
+        lines.move(0, 3); // g0 to the end: g2 g3 g4 g0
+        canvas.setActiveBaseGeometryIndex(3);
+        QCOMPARE(canvas.selectionState().baseGeometries.selected, (QSet<int>{0, 1})); // g2, g3
+        QCOMPARE(canvas.activeBaseGeometryIndex(), 3);
     }
 
     void roadCrossSectionsDetected()
