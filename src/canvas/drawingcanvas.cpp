@@ -3,6 +3,7 @@
 #include "canvas/canvasgeometry.h"
 #include "canvas/canvaspaintpool.h"
 #include "canvas/canvastheme.h"
+#include "canvas/lots/lotpaintplan.h"
 #include "cad/fonts/fontmanager.h"
 #include "model/entities/dimension/dimensiondata.h"
 #include "model/entities/linedata.h"
@@ -531,8 +532,8 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
 }
 
 // --- Minimal entity passes --------------------------------------------------------------
-// Outlines only: the full lot, base-geometry, polyline and point painters (fills, labels,
-// linetypes, grips) are separate renderers that replace these.
+// Lots: draw order, fill, glow and outline. Base geometry, polylines and points: outlines only.
+// Labels, linetypes, grips and hatches are layers of their own renderers.
 
 namespace {
 
@@ -566,18 +567,64 @@ void DrawingCanvas::drawLots(QPainter& painter)
         return;
     const QRectF visible = m_view.visibleWorldRect();
     const bool dark = m_theme == Dark;
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
+
+    QList<int> candidates;
     for (int i = 0; i < m_lots->size(); ++i) {
         const Lot& lot = m_lots->at(i);
-        if (!lot.is_visible || lot.vertices.size() < 2)
+        if (lot.vertices.size() < 2)
             continue;
         const QRectF bounds = vertexChainWorldBounds(lot.vertices, true);
-        if (!bounds.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).intersects(visible))
+        if (bounds.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).intersects(visible))
+            candidates.append(i);
+    }
+    const QList<int> order = lotDrawOrder(candidates, m_selection.lots.active, m_selection.lots.selected);
+    for (int i : order) {
+        const Lot& lot = m_lots->at(i);
+        if (!lot.is_visible)
             continue;
-        const bool active = i == m_selection.lots.active || m_selection.lots.selected.contains(i);
-        const QColor ink = adaptBlackWhiteForBg(active ? m_colors.poligono : m_colors.contexto, dark);
+        const LotPaintState state = resolveLotPaintState(lot, i, m_selection.lots.active,
+                                                         m_selection.lots.selected, false);
+        const QPainterPath path = screenPath(sampledWorldPathPoints(lot.vertices, true), m_view, true);
+
+        LotOutlineWidthInputs wi;
+        wi.lineweightMm = lotLineweightMm(lot.stroke_width, 0.0);
+        wi.dpr = dpr;
+        wi.lineweightDisplay = m_toggles.lineweightDisplay;
+        wi.highlighted = state.highlighted;
+        wi.active = state.active;
+        wi.zoomHairlineMode = m_toggles.zoomHairlineMode;
+        wi.wheelZoomActive = m_wheelZoomActive;
+        double width = lotOutlineWidthPx(wi);
+
+        // Fill: only a colour every component of which is a byte; a hatch pattern is painted by
+        // the hatch renderer instead of the solid fill.
+        if (lot.solid_fill && lot.fill_hatch_pattern.isEmpty()) {
+            const QColor fill = lotSolidFillColor(lot);
+            if (fill.isValid())
+                painter.fillPath(path, fill);
+        }
+
+        QColor outline = lotOwnOutlineColor(lot);
+        if (!outline.isValid())
+            outline = state.highlighted ? m_colors.poligono : m_colors.contexto;
+        outline = lotThemeContrast(outline, dark);
+
+        if (state.highlighted) {
+            width = std::max(width, state.active ? 2.8 : 2.3);
+            QColor glow = dark ? QColor(120, 200, 255, 90) : QColor(0, 120, 215, 70);
+            QPen glowPen(glow, std::max(width + 5.0, 7.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            painter.save();
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(glowPen);
+            painter.drawPath(path);
+            painter.restore();
+        }
+        QPen pen(outline, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        pen.setCosmetic(true);
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(cosmeticPen(ink, active ? 2.0 : 1.0));
-        painter.drawPath(screenPath(sampledWorldPathPoints(lot.vertices, true), m_view, true));
+        painter.setPen(pen);
+        painter.drawPath(path);
     }
 }
 
