@@ -3,7 +3,9 @@
 #include "canvas/canvasgeometry.h"
 #include "canvas/canvaspaintpool.h"
 #include "canvas/canvastheme.h"
+#include "canvas/lots/lotbands.h"
 #include "canvas/lots/lotpaintplan.h"
+#include "cad/text/lotlabeltextmetrics.h"
 #include "cad/fonts/fontmanager.h"
 #include "model/entities/dimension/dimensiondata.h"
 #include "model/entities/linedata.h"
@@ -20,14 +22,19 @@
 #include <QLoggingCategory>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <vector>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace Corva;
 
@@ -358,16 +365,28 @@ void DrawingCanvas::rebuildSceneCache()
     const double r = devicePixelRatioF();
     const QSize dev = deviceSizeFor(r);
     QPixmap target;
-    if (!m_sceneSpare.isNull() && m_sceneSpare.size() == dev
-        && std::abs(m_sceneSpare.devicePixelRatio() - r) < 0.001) {
-        target = std::move(m_sceneSpare);
-        m_sceneSpare = QPixmap();
+    // Lots painted in bands need an image the workers can paint rows of; it becomes the pixmap
+    // without a conversion.
+    if (lotBandsCandidate()) {
+        QImage image(dev, sceneCacheImageFormat());
+        image.setDevicePixelRatio(r);
+        image.fill(backgroundColor());
+        {
+            QPainter p(&image);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            drawCanvasScene(p);
+        }
+        target = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
     } else {
-        target = QPixmap(dev);
-        target.setDevicePixelRatio(r);
-    }
-    target.fill(backgroundColor());
-    {
+        if (!m_sceneSpare.isNull() && m_sceneSpare.size() == dev
+            && std::abs(m_sceneSpare.devicePixelRatio() - r) < 0.001) {
+            target = std::move(m_sceneSpare);
+            m_sceneSpare = QPixmap();
+        } else {
+            target = QPixmap(dev);
+            target.setDevicePixelRatio(r);
+        }
+        target.fill(backgroundColor());
         QPainter p(&target);
         p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
         drawCanvasScene(p);
@@ -506,7 +525,10 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
             drawBaseGeometries(painter, BaseGeometryPass::RoadCrossSectionsOnly);
             break;
         case ScenePass::Lots:
-            drawLots(painter);
+            if (lotBandsEligible(painter))
+                drawLotsInBands(painter);
+            else
+                drawLots(painter);
             break;
         case ScenePass::Polylines:
             drawPolylines(painter);
@@ -561,7 +583,7 @@ QPen cosmeticPen(const QColor& c, double width)
 
 } // namespace
 
-void DrawingCanvas::drawLots(QPainter& painter)
+void DrawingCanvas::drawLots(QPainter& painter) const
 {
     if (!m_lots || m_lots->isEmpty())
         return;
@@ -596,6 +618,11 @@ void DrawingCanvas::drawLots(QPainter& painter)
         wi.zoomHairlineMode = m_toggles.zoomHairlineMode;
         wi.wheelZoomActive = m_wheelZoomActive;
         double width = lotOutlineWidthPx(wi);
+
+        // Lots wholly outside the rows being repainted (a band, a pan strip) are not inked.
+        const double grow = std::max(width + 5.0, state.highlighted ? 7.0 : 0.0) / 2.0 + 2.0;
+        if (inkOutsideRasterClip(painter, path.controlPointRect().adjusted(-grow, -grow, grow, grow)))
+            continue;
 
         // Fill: only a colour every component of which is a byte; a hatch pattern is painted by
         // the hatch renderer instead of the solid fill.
@@ -682,6 +709,81 @@ void DrawingCanvas::drawSurveyPoints(QPainter& painter)
         painter.drawLine(s + QPointF(-3, -3), s + QPointF(3, 3));
         painter.drawLine(s + QPointF(-3, 3), s + QPointF(3, -3));
     }
+}
+
+bool DrawingCanvas::lotBandsCandidate() const
+{
+    LotBandInputs in;
+    in.enabled = m_lotBandsEnabled;
+    in.lotCount = m_lots ? static_cast<int>(m_lots->size()) : 0;
+    in.dpr = devicePixelRatioF();
+    in.idealThreadCount = QThread::idealThreadCount();
+    return Corva::lotBandsCandidate(in);
+}
+
+bool DrawingCanvas::lotBandsEligible(const QPainter& painter) const
+{
+    if (!lotBandsCandidate() || m_stripRepaintActive)
+        return false;
+    const QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    if (!dprHasSmallDenominator(device->devicePixelRatioF()))
+        return false;
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster && painter.worldTransform().isIdentity();
+}
+
+void DrawingCanvas::drawLotsInBands(QPainter& painter)
+{
+    auto* image = static_cast<QImage*>(painter.device());
+    const double r = image->devicePixelRatio();
+    const QList<LotBand> bands = planLotBands(height(), image->height(), r, QThread::idealThreadCount());
+    if (bands.isEmpty()) {
+        drawLots(painter);
+        return;
+    }
+    // Everything drawLots reads lazily is prepared here, on the GUI thread, before the bands
+    // start; the workers only read.
+    std::vector<QImage> copies;
+    copies.reserve(bands.size());
+    for (const LotBand& band : bands) {
+        QImage copy = image->copy(0, band.copyFirstRow, image->width(), band.copyEndRow - band.copyFirstRow);
+        copy.setDevicePixelRatio(r);
+        copies.push_back(std::move(copy));
+    }
+    const QPainter::RenderHints hints = painter.renderHints();
+    const QRectF viewport(0, 0, width(), height());
+    QList<QFuture<void>> jobs;
+    jobs.reserve(bands.size());
+    for (size_t i = 0; i < copies.size(); ++i) {
+        QImage* target = &copies[i];
+        const int top = bands[static_cast<int>(i)].logicalTop;
+        jobs.append(QtConcurrent::run(canvasPaintPool(), [this, target, top, hints, viewport] {
+            QPainter p(target);
+            p.setRenderHints(hints);
+            p.translate(0, -top);
+            p.setClipRect(viewport);
+            RasterClipHint& hint = rasterClipHint();
+            const RasterClipHint saved = hint;
+            hint.device = target;
+            hint.rects = {QRectF(target->rect())};
+            drawLots(p);
+            hint = saved;
+        }));
+    }
+    // Blocks without processing events: nothing may re-enter the canvas while workers read it.
+    for (QFuture<void>& job : jobs)
+        job.waitForFinished();
+    const qsizetype bytes = image->bytesPerLine();
+    for (int i = 0; i < bands.size(); ++i) {
+        const LotBand& band = bands[i];
+        const QImage& copy = copies[static_cast<size_t>(i)];
+        const qsizetype n = std::min(bytes, copy.bytesPerLine());
+        for (int row = band.ownFirstRow; row < band.ownEndRow; ++row)
+            std::memcpy(image->scanLine(row), copy.constScanLine(row - band.copyFirstRow), static_cast<size_t>(n));
+    }
+    ++m_lotBandPaints;
 }
 
 void DrawingCanvas::syncViewSize()

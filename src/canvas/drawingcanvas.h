@@ -214,6 +214,11 @@ public:
     const Corva::CanvasSwitches& switches() const { return m_switches; }
     const Corva::CanvasRuntimeInfo& runtimeInfo() const { return m_runtime; }
     bool wheelZoomActive() const { return m_wheelZoomActive; }
+    // Banded parallel lot painting (on by default); how many scene paints used it.
+    void setLotBandsEnabled(bool on) { m_lotBandsEnabled = on; }
+    int lotBandPaintCount() const { return m_lotBandPaints; }
+    bool lotBandsCandidate() const;
+    bool lotBandsEligible(const QPainter& painter) const;
     QTimer* wheelSettleTimer() const { return m_wheelSettleTimer; }
     QTimer* tileRefreshTimer() const { return m_tileRefreshTimer; }
 
@@ -232,7 +237,10 @@ private:
     void rebuildSceneCache();
     bool tryIncrementalSceneUpdate();
     Corva::IncrementalSceneContent incrementalContent();
-    void drawLots(QPainter& painter);
+    // Reads only the lot list, selection, settings and view: safe on paint-pool threads while
+    // the GUI thread waits in drawLotsInBands.
+    void drawLots(QPainter& painter) const;
+    void drawLotsInBands(QPainter& painter);
     void drawBaseGeometries(QPainter& painter, BaseGeometryPass pass);
     void drawPolylines(QPainter& painter);
     void drawSurveyPoints(QPainter& painter);
@@ -262,6 +270,7 @@ private:
     Corva::CanvasSwitches m_switches;
     Corva::CanvasRuntimeInfo m_runtime;
     bool m_lotBandsEnabled = true;
+    int m_lotBandPaints = 0;
     double m_softStrokeMinDpr = 1.75;
 
     const QList<Corva::Lot>* m_lots = nullptr;
