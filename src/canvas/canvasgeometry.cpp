@@ -3,6 +3,7 @@
 #include "model/entities/linedata.h"
 #include "model/entities/textdata.h"
 #include "model/lot/lot.h"
+#include "model/lot/lotinteriorpoint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -245,40 +246,6 @@ QPointF closestPointOnSegment(const QPointF& p, const QPointF& a, const QPointF&
     return a + t * ab;
 }
 
-namespace {
-
-bool onRingEdge(const QPointF& p, const QList<QPointF>& ring)
-{
-    const int n = ring.size();
-    for (int i = 0; i < n; ++i) {
-        const QPointF q = ring[(i + n - 1) % n];
-        const QPointF h = ring[i] - q;
-        const QPointF pq = p - q;
-        const double d = dot(pq, h);
-        if (std::abs(cross(h, pq)) <= 1e-9 && d >= -1e-9 && d <= dot(h, h) + 1e-9)
-            return true;
-    }
-    return false;
-}
-
-bool evenOdd(const QPointF& p, const QList<QPointF>& ring)
-{
-    bool inside = false;
-    const int n = ring.size();
-    for (int i = 0, j = n - 1; i < n; j = i++) {
-        const QPointF& pj = ring[j];
-        const QPointF& pk = ring[i];
-        if ((pj.y() > p.y()) != (pk.y() > p.y())) {
-            const double x = pj.x() + (p.y() - pj.y()) * (pk.x() - pj.x()) / (pk.y() - pj.y());
-            if (p.x() < x)
-                inside = !inside;
-        }
-    }
-    return inside;
-}
-
-} // namespace
-
 bool pointInPolygonInclusive(const QPointF& p, const QList<Vertex>& ring)
 {
     QList<QPointF> pts;
@@ -293,16 +260,16 @@ bool pointInPolygonInclusive(const QPointF& p, const QList<Vertex>& ring)
     }
     if (pts.size() < 3)
         return false;
-    return onRingEdge(p, pts) || evenOdd(p, pts);
+    return pointOnRingBoundary(p, pts) || pointInRing(p, pts);
 }
 
 bool pointInPolygonPoints(const QPointF& p, const QList<QPointF>& ring, bool onBoundary)
 {
     if (ring.size() < 3)
         return false;
-    if (onRingEdge(p, ring))
+    if (pointOnRingBoundary(p, ring))
         return onBoundary;
-    return evenOdd(p, ring);
+    return pointInRing(p, ring);
 }
 
 bool isClosedBasePolyline(const LineData& line)

@@ -7,6 +7,7 @@
 #include "canvas/lots/lotpaintplan.h"
 #include "cad/text/lotlabeltextmetrics.h"
 #include "cad/fonts/fontmanager.h"
+#include "core/guithread.h"
 #include "model/entities/dimension/dimensiondata.h"
 #include "model/entities/linedata.h"
 #include "model/entities/polylinedata.h"
@@ -591,23 +592,16 @@ void DrawingCanvas::drawLots(QPainter& painter) const
     const bool dark = m_theme == Dark;
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
 
-    QList<int> candidates;
-    for (int i = 0; i < m_lots->size(); ++i) {
-        const Lot& lot = m_lots->at(i);
-        if (lot.vertices.size() < 2)
-            continue;
-        const QRectF bounds = vertexChainWorldBounds(lot.vertices, true);
-        if (bounds.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).intersects(visible))
-            candidates.append(i);
-    }
+    const QList<int> candidates = queryLotCandidateIndices(visible);
+    const QList<LotSpatialCacheEntry>& entries = m_lotSpatial.entries();
     const QList<int> order = lotDrawOrder(candidates, m_selection.lots.active, m_selection.lots.selected);
     for (int i : order) {
         const Lot& lot = m_lots->at(i);
-        if (!lot.is_visible)
+        if (!lot.is_visible || lot.vertices.size() < 2 || i >= entries.size())
             continue;
         const LotPaintState state = resolveLotPaintState(lot, i, m_selection.lots.active,
                                                          m_selection.lots.selected, false);
-        const QPainterPath path = screenPath(sampledWorldPathPoints(lot.vertices, true), m_view, true);
+        const QPainterPath path = screenPath(entries[i].outline, m_view, true);
 
         LotOutlineWidthInputs wi;
         wi.lineweightMm = lotLineweightMm(lot.stroke_width, 0.0);
@@ -711,6 +705,20 @@ void DrawingCanvas::drawSurveyPoints(QPainter& painter)
     }
 }
 
+void DrawingCanvas::invalidateLotSpatialCache()
+{
+    m_lotSpatial.markDirty();
+}
+
+QList<int> DrawingCanvas::queryLotCandidateIndices(const QRectF& worldRect) const
+{
+    if (isGuiThread())
+        m_lotSpatial.rebuildIfNeeded(m_lots);
+    if (!m_lots || m_lots->isEmpty() || m_lotSpatial.dirty())
+        return {};
+    return m_lotSpatial.query(worldRect);
+}
+
 bool DrawingCanvas::lotBandsCandidate() const
 {
     LotBandInputs in;
@@ -745,6 +753,7 @@ void DrawingCanvas::drawLotsInBands(QPainter& painter)
     }
     // Everything drawLots reads lazily is prepared here, on the GUI thread, before the bands
     // start; the workers only read.
+    m_lotSpatial.rebuildIfNeeded(m_lots);
     std::vector<QImage> copies;
     copies.reserve(bands.size());
     for (const LotBand& band : bands) {
@@ -836,6 +845,7 @@ void DrawingCanvas::onWheelSettle()
 
 void DrawingCanvas::onFontCatalogChanged()
 {
+    invalidateLotSpatialCache();
     invalidateSceneImage();
     update();
 }

@@ -12,6 +12,7 @@
 #include "canvas/canvassceneplan.h"
 #include "canvas/canvasselection.h"
 #include "canvas/canvasviewtransform.h"
+#include "canvas/lots/lotspatialcache.h"
 
 #include <QList>
 #include <QOpenGLWidget>
@@ -217,6 +218,8 @@ public:
     // Banded parallel lot painting (on by default); how many scene paints used it.
     void setLotBandsEnabled(bool on) { m_lotBandsEnabled = on; }
     int lotBandPaintCount() const { return m_lotBandPaints; }
+    void invalidateLotSpatialCache();
+    QList<int> queryLotCandidateIndices(const QRectF& worldRect) const;
     bool lotBandsCandidate() const;
     bool lotBandsEligible(const QPainter& painter) const;
     QTimer* wheelSettleTimer() const { return m_wheelSettleTimer; }
@@ -269,6 +272,8 @@ private:
     VisualCaptureLayerMode m_captureMode = VisualCaptureLayerMode::Normal;
     Corva::CanvasSwitches m_switches;
     Corva::CanvasRuntimeInfo m_runtime;
+    // Rebuilt on the GUI thread only (drawLots, drawLotsInBands); band workers read it.
+    mutable Corva::LotSpatialCache m_lotSpatial;
     bool m_lotBandsEnabled = true;
     int m_lotBandPaints = 0;
     double m_softStrokeMinDpr = 1.75;

@@ -51,6 +51,7 @@ void DrawingCanvas::refreshRenderableData()
 void DrawingCanvas::setLots(const QList<Lot>* lots, int activeIndex)
 {
     m_lots = lots;
+    invalidateLotSpatialCache();
     m_panAdmissibilityKnown = false;
     refreshRenderableData();
     m_selection.lotsHandedOver(countOf(lots), activeIndex);
