@@ -592,7 +592,18 @@ void DrawingCanvas::drawLots(QPainter& painter) const
     const bool dark = m_theme == Dark;
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
 
-    const QList<int> candidates = queryLotCandidateIndices(visible);
+    // A painter clipped to strips or a band asks only for the lots under its clip (plus the
+    // widest glow), so that a pan frame costs what its strips hold, not the whole view.
+    QRectF query = visible;
+    if (painter.hasClipping()) {
+        const QRectF clip = painter.clipBoundingRect().adjusted(-12, -12, 12, 12);
+        const QRectF clipWorld = QRectF(m_view.screenToWorld(clip.topLeft()),
+                                        m_view.screenToWorld(clip.bottomRight())).normalized();
+        query = query.intersected(clipWorld);
+        if (query.isEmpty() && !(clipWorld.width() == 0.0 || clipWorld.height() == 0.0))
+            return;
+    }
+    const QList<int> candidates = queryLotCandidateIndices(query);
     const QList<LotSpatialCacheEntry>& entries = m_lotSpatial.entries();
     const QList<int> order = lotDrawOrder(candidates, m_selection.lots.active, m_selection.lots.selected);
     for (int i : order) {
@@ -768,11 +779,14 @@ void DrawingCanvas::drawLotsInBands(QPainter& painter)
     for (size_t i = 0; i < copies.size(); ++i) {
         QImage* target = &copies[i];
         const int top = bands[static_cast<int>(i)].logicalTop;
-        jobs.append(QtConcurrent::run(canvasPaintPool(), [this, target, top, hints, viewport] {
+        // The rows of the copy, in the painter's (widget) coordinates: nothing outside them can
+        // reach the band image, so the lot query may stop there.
+        const QRectF rows = viewport.intersected(QRectF(0, top, width(), target->height() / r));
+        jobs.append(QtConcurrent::run(canvasPaintPool(), [this, target, top, hints, rows] {
             QPainter p(target);
             p.setRenderHints(hints);
             p.translate(0, -top);
-            p.setClipRect(viewport);
+            p.setClipRect(rows);
             RasterClipHint& hint = rasterClipHint();
             const RasterClipHint saved = hint;
             hint.device = target;

@@ -100,6 +100,24 @@ private slots:
         QCOMPARE(banded, serial);
     }
 
+    // A pan repaints only strips; lots crossing the seam must come out as in a full paint.
+    void panStripsMatchFullPaint()
+    {
+        DrawingCanvas canvas;
+        canvas.resize(640, 480);
+        QList<Lot> lots = lotGrid(12, 10);
+        canvas.setLots(&lots, 5);
+        canvas.prepareSceneCacheForPaint();
+        for (const QPointF& d : {QPointF(7, 0), QPointF(0, -9), QPointF(-30, 12)}) {
+            canvas.panBy(d);
+            canvas.prepareSceneCacheForPaint();
+            const QImage shifted = canvas.sceneImage().convertToFormat(QImage::Format_RGB32);
+            const QImage full = canvas.renderSceneImage(canvas.devicePixelRatioF()).convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(shifted, full);
+        }
+        QVERIFY(canvas.sceneIncrementalCount() >= 1);
+    }
+
     void fewerThan64LotsPaintOnOneThread()
     {
         DrawingCanvas canvas;
