@@ -114,6 +114,8 @@ public:
     void setActiveProjectTextIndex(int index);
     void setActiveDimensionIndex(int index);
     void setSelectedLotIndices(const QList<int>& indices);
+    void setSelectedSurveyPointIndices(const QList<int>& indices);
+    QList<int> selectedSurveyPointIndices() const { return Corva::sortedIndexVector(m_selection.surveyPoints); }
     // Makes the base-geometry references follow their geometries by id after the list changed
     // in place; a different list drops them all. True when references were remapped.
     bool syncBaseGeometryIndexReferences(const QList<Corva::LineData>* lines);

@@ -212,6 +212,18 @@ bool DrawingCanvas::syncBaseGeometryIndexReferences(const QList<LineData>* lines
     return remapped;
 }
 
+void DrawingCanvas::setSelectedSurveyPointIndices(const QList<int>& indices)
+{
+    // Pruned against the current list at once: an index past the list would otherwise be read by
+    // the point pass and the inspector until the next hand-over.
+    QSet<int> set(indices.cbegin(), indices.cend());
+    pruneIndexSet(set, countOf(m_surveyPoints));
+    m_selection.surveyPoints = set;
+    invalidateSceneImage();
+    update();
+    emit selectionChanged();
+}
+
 // --- Display settings -------------------------------------------------------------------
 
 #define CANVAS_PLAIN_SETTER(Name, Type, Field)                                                 \

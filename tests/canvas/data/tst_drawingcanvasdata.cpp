@@ -219,6 +219,21 @@ private slots:
         QCOMPARE(canvas.viewScale(), 3.0);
     }
 
+    // Indices past the list must not wait for the next hand-over to leave the selection.
+    void selectedSurveyPointsPrunedAtOnce()
+    {
+        DrawingCanvas canvas;
+        QList<SurveyPoint> points(3);
+        canvas.setSurveyPoints(&points);
+        QSignalSpy spy(&canvas, &DrawingCanvas::selectionChanged);
+        canvas.setSelectedSurveyPointIndices({-1, 0, 2, 3, 9});
+        QCOMPARE(canvas.selectedSurveyPointIndices(), (QList<int>{0, 2}));
+        QCOMPARE(spy.count(), 1);
+        points.removeLast();
+        canvas.setSurveyPoints(&points);
+        QCOMPARE(canvas.selectedSurveyPointIndices(), QList<int>{0});
+    }
+
     void surveyPointsMakeDataRenderable()
     {
         DrawingCanvas canvas;
