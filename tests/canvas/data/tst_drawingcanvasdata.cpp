@@ -1,4 +1,5 @@
 #include "canvas/drawingcanvas.h"
+#include "common/canvasfixtures.h"
 #include "model/entities/linedata.h"
 #include "model/entities/polylinedata.h"
 #include "model/entities/surveypoint.h"
@@ -11,22 +12,7 @@
 #include <QTest>
 
 using namespace Corva;
-
-namespace {
-
-Lot squareLot(double x, double y, double side)
-{
-    Lot lot;
-    for (const QPointF& p : {QPointF(x, y), QPointF(x + side, y), QPointF(x + side, y + side),
-                             QPointF(x, y + side)}) {
-        Vertex v;
-        v.pos = Vec3{p.x(), p.y(), 0.0};
-        lot.vertices.append(v);
-    }
-    return lot;
-}
-
-} // namespace
+using CanvasFixtures::squareLot;
 
 class TestDrawingCanvasData : public QObject
 {

@@ -1,4 +1,5 @@
 #include "canvas/drawingcanvas.h"
+#include "common/canvasfixtures.h"
 #include "canvas/lots/lotpaintplan.h"
 #include "model/lot/lot.h"
 
@@ -7,22 +8,7 @@
 #include <limits>
 
 using namespace Corva;
-
-namespace {
-
-Lot squareLot(double x, double y, double side)
-{
-    Lot lot;
-    for (const QPointF& p : {QPointF(x, y), QPointF(x + side, y), QPointF(x + side, y + side),
-                             QPointF(x, y + side)}) {
-        Vertex v;
-        v.pos = Vec3{p.x(), p.y(), 0.0};
-        lot.vertices.append(v);
-    }
-    return lot;
-}
-
-} // namespace
+using CanvasFixtures::squareLot;
 
 class TestLotPaintPlan : public QObject
 {

@@ -1,4 +1,5 @@
 #include "canvas/drawingcanvas.h"
+#include "common/canvasfixtures.h"
 #include "canvas/canvastheme.h"
 #include "model/entities/surveypoint.h"
 #include "model/lot/lot.h"
@@ -9,20 +10,9 @@
 #include <QTest>
 
 using namespace Corva;
+using CanvasFixtures::squareLot;
 
 namespace {
-
-Lot squareLot(double x, double y, double side)
-{
-    Lot lot;
-    for (const QPointF& p : {QPointF(x, y), QPointF(x + side, y), QPointF(x + side, y + side),
-                             QPointF(x, y + side)}) {
-        Vertex v;
-        v.pos = Vec3{p.x(), p.y(), 0.0};
-        lot.vertices.append(v);
-    }
-    return lot;
-}
 
 int inkPixels(const QImage& image, const QColor& bg)
 {
