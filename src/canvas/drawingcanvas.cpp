@@ -15,6 +15,8 @@
 #include "model/entities/surveypoint.h"
 #include "model/entities/surveypointshape.h"
 #include "model/entities/textdata.h"
+#include "model/maps/terrain/terraincontourset.h"
+#include "model/maps/terrain/terraintinsurface.h"
 #include "model/lot/lot.h"
 
 #include <QCoreApplication>
@@ -162,6 +164,15 @@ void DrawingCanvas::computeViewExtents()
             if (pl.is_visible)
                 for (const Vec3& p : pl.points)
                     add(p.x, p.y);
+    }
+    if (m_terrainTin && m_terrainTin->is_visible) {
+        for (const Vec3& v : m_terrainTin->vertices)
+            add(v.x, v.y);
+    }
+    if (m_terrainContours && m_terrainContours->is_visible) {
+        for (const TerrainContourLine& line : m_terrainContours->lines)
+            for (const QPointF& p : line.points)
+                add(p.x(), p.y());
     }
     if (!found)
         return;
@@ -413,6 +424,8 @@ IncrementalSceneContent DrawingCanvas::incrementalContent()
     auto present = [](const auto* list) { return list && !list->isEmpty(); };
     c.blockingContent = present(m_surveyPoints) || present(m_polylines)
                         || present(m_projectDimensions) || present(m_supportPointCallouts)
+                        || (m_terrainTin && !m_terrainTin->vertices.isEmpty() && !m_terrainTin->triangles.isEmpty())
+                        || (m_terrainContours && !m_terrainContours->lines.isEmpty())
                         || m_captureMode != VisualCaptureLayerMode::Normal;
     if (!m_switches.baseStripCullEnabled || !m_panAdmissibilityKnown) {
         m_panAdmissible = baseGeometriesPanAdmissible(m_baseGeometries, m_panAdmittedBaseTypes);

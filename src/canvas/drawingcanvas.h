@@ -19,6 +19,7 @@
 #include <QPixmap>
 
 #include <cstdint>
+#include <memory>
 
 class QTimer;
 
@@ -30,6 +31,8 @@ struct TextData;
 struct DimensionData;
 struct SurveyPoint;
 struct SupportPointCallout;
+struct TerrainContourSet;
+struct TerrainTinSurface;
 } // namespace Corva
 
 class DrawingCanvas : public QOpenGLWidget
@@ -107,6 +110,10 @@ public:
     void setProjectDimensions(const QList<Corva::DimensionData>* dimensions);
     void setSurveyPoints(const QList<Corva::SurveyPoint>* points);
     void setSupportPointCallouts(const QList<Corva::SupportPointCallout>* callouts);
+    void setTerrainContours(const Corva::TerrainContourSet* contours);
+    void setTerrainTinSurface(const Corva::TerrainTinSurface* tin);
+    void setDimensionDefaultPrototype(const Corva::DimensionData& prototype);
+    const Corva::DimensionData& dimensionDefaultPrototype() const;
 
     void setActiveLotIndex(int index);
     void setActiveBaseGeometryIndex(int index);
@@ -287,6 +294,9 @@ private:
     const QList<Corva::DimensionData>* m_projectDimensions = nullptr;
     const QList<Corva::SurveyPoint>* m_surveyPoints = nullptr;
     const QList<Corva::SupportPointCallout>* m_supportPointCallouts = nullptr;
+    const Corva::TerrainContourSet* m_terrainContours = nullptr;
+    const Corva::TerrainTinSurface* m_terrainTin = nullptr;
+    std::unique_ptr<Corva::DimensionData> m_dimensionDefaultPrototype;
     Corva::CanvasSelectionState m_selection;
     bool m_renderableData = false;
     bool m_hasRoadCrossSections = false;

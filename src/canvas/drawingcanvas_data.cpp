@@ -10,6 +10,8 @@
 #include "model/entities/surveypoint.h"
 #include "model/entities/surveypointshape.h"
 #include "model/entities/textdata.h"
+#include "model/maps/terrain/terraincontourset.h"
+#include "model/maps/terrain/terraintinsurface.h"
 #include "model/lot/lot.h"
 #include "canvas/stableentityindexremap.h"
 
@@ -37,7 +39,9 @@ bool DrawingCanvas::hasRenderableData() const
 {
     return nonEmpty(m_lots) || nonEmpty(m_baseGeometries) || nonEmpty(m_surveyPoints)
            || nonEmpty(m_polylines) || nonEmpty(m_projectTexts) || nonEmpty(m_projectDimensions)
-           || nonEmpty(m_supportPointCallouts);
+           || nonEmpty(m_supportPointCallouts)
+           || (m_terrainTin && !m_terrainTin->vertices.isEmpty() && !m_terrainTin->triangles.isEmpty())
+           || (m_terrainContours && !m_terrainContours->lines.isEmpty());
 }
 
 void DrawingCanvas::refreshRenderableData()
@@ -113,6 +117,34 @@ void DrawingCanvas::setSupportPointCallouts(const QList<SupportPointCallout>* ca
     refreshRenderableData();
     m_selection.supportPointCalloutsHandedOver(countOf(callouts));
     update();
+}
+
+void DrawingCanvas::setTerrainContours(const TerrainContourSet* contours)
+{
+    m_terrainContours = contours;
+    invalidateSceneImage();
+    refreshRenderableData();
+    update();
+}
+
+void DrawingCanvas::setTerrainTinSurface(const TerrainTinSurface* tin)
+{
+    m_terrainTin = tin;
+    invalidateSceneImage();
+    refreshRenderableData();
+    update();
+}
+
+void DrawingCanvas::setDimensionDefaultPrototype(const DimensionData& prototype)
+{
+    m_dimensionDefaultPrototype = std::make_unique<DimensionData>(prototype);
+    update();
+}
+
+const DimensionData& DrawingCanvas::dimensionDefaultPrototype() const
+{
+    static const DimensionData none;
+    return m_dimensionDefaultPrototype ? *m_dimensionDefaultPrototype : none;
 }
 
 void DrawingCanvas::setActiveLotIndex(int index)

@@ -6,6 +6,8 @@
 #include "model/entities/textdata.h"
 #include "model/entities/dimension/dimensiondata.h"
 #include "model/lot/lot.h"
+#include "model/maps/terrain/terraincontourset.h"
+#include "model/maps/terrain/terraintinsurface.h"
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -218,6 +220,35 @@ private slots:
         points.removeLast();
         canvas.setSurveyPoints(&points);
         QCOMPARE(canvas.selectedSurveyPointIndices(), QList<int>{0});
+    }
+
+    void terrainCountsOnlyWhenComplete()
+    {
+        DrawingCanvas canvas;
+        TerrainTinSurface tin;
+        tin.vertices = {Vec3{0, 0, 1}, Vec3{1, 0, 1}, Vec3{0, 1, 1}};
+        canvas.setTerrainTinSurface(&tin);
+        QVERIFY(!canvas.hasRenderableData()); // vertices without triangles
+        tin.triangles.append(TerrainTinTriangle{});
+        canvas.setTerrainTinSurface(&tin);
+        QVERIFY(canvas.hasRenderableData());
+        canvas.setTerrainTinSurface(nullptr);
+        TerrainContourSet contours;
+        canvas.setTerrainContours(&contours);
+        QVERIFY(!canvas.hasRenderableData());
+        contours.lines.append(TerrainContourLine{});
+        canvas.setTerrainContours(&contours);
+        QVERIFY(canvas.hasRenderableData());
+    }
+
+    void dimensionPrototypeIsACopy()
+    {
+        DrawingCanvas canvas;
+        DimensionData d;
+        d.text_override = QStringLiteral("12.50");
+        canvas.setDimensionDefaultPrototype(d);
+        d.text_override.clear();
+        QCOMPARE(canvas.dimensionDefaultPrototype().text_override, QStringLiteral("12.50"));
     }
 
     void surveyPointsMakeDataRenderable()
