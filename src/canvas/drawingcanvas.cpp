@@ -1,6 +1,7 @@
 #include "canvas/drawingcanvas.h"
 
 #include "canvas/canvasgeometry.h"
+#include "canvas/canvaslabelspritecache.h"
 #include "canvas/canvaspaintpool.h"
 #include "canvas/canvastheme.h"
 #include "canvas/lots/lotbands.h"
@@ -376,6 +377,20 @@ void DrawingCanvas::rebuildSceneCache()
     }
     const double r = devicePixelRatioF();
     const QSize dev = deviceSizeFor(r);
+
+    if (!m_labelSprites)
+        m_labelSprites = std::make_unique<CanvasLabelSpriteCache>();
+    const FontManager* fonts = FontManager::instance();
+    const LabelSpriteViewKey viewKey{m_view.scale(), m_view.pan(), m_view.centerPx(), r, dev,
+                                     fonts ? fonts->generation() : 0};
+    m_labelSpritesReusable = m_labelSpriteViewKeyValid && viewKey == m_labelSpriteViewKey;
+    m_labelSpriteViewKey = viewKey;
+    m_labelSpriteViewKeyValid = true;
+    m_labelSprites->beginFrame(m_labelSpritesReusable, m_switches.exactLabelSprites, QSizeF(size()),
+                               r, viewKey.fontGeneration);
+    const quint64 hitsBefore = m_labelSprites->hits();
+    const quint64 builtBefore = m_labelSprites->built();
+
     QPixmap target;
     // Lots painted in bands need an image the workers can paint rows of; it becomes the pixmap
     // without a conversion.
@@ -414,6 +429,15 @@ void DrawingCanvas::rebuildSceneCache()
     m_cacheKey.scale = m_view.scale();
     m_cacheKey.builtDuringWheelZoom = m_wheelZoomActive;
     ++m_rebuilds;
+
+    m_labelSprites->endFrame(m_labelSpritesReusable);
+    if (qEnvironmentVariableIsSet("CORVANTIS_PERF_CANVAS"))
+        qInfo().noquote() << QStringLiteral("[PerfCanvas] sprites activos=%1 aciertos=+%2 construidos=+%3 total=%4")
+                                 .arg(m_labelSpritesReusable ? 1 : 0)
+                                 .arg(m_labelSprites->hits() - hitsBefore)
+                                 .arg(m_labelSprites->built() - builtBefore)
+                                 .arg(m_labelSprites->spriteCount());
+    m_labelSpritesReusable = false;
 }
 
 IncrementalSceneContent DrawingCanvas::incrementalContent()
@@ -750,6 +774,7 @@ bool DrawingCanvas::lotBandsCandidate() const
     in.lotCount = m_lots ? static_cast<int>(m_lots->size()) : 0;
     in.dpr = devicePixelRatioF();
     in.idealThreadCount = QThread::idealThreadCount();
+    in.labelSpritesReusable = m_labelSpritesReusable;
     return Corva::lotBandsCandidate(in);
 }
 

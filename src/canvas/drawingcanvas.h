@@ -24,6 +24,10 @@
 class QTimer;
 
 namespace Corva {
+class CanvasLabelSpriteCache;
+}
+
+namespace Corva {
 class Lot;
 struct LineData;
 struct PolylineData;
@@ -227,6 +231,8 @@ public:
     // Banded parallel lot painting (on by default); how many scene paints used it.
     void setLotBandsEnabled(bool on) { m_lotBandsEnabled = on; }
     int lotBandPaintCount() const { return m_lotBandPaints; }
+    const Corva::CanvasLabelSpriteCache* labelSpriteCache() const { return m_labelSprites.get(); }
+    bool labelSpritesReusable() const { return m_labelSpritesReusable; }
     void invalidateLotSpatialCache();
     QList<int> queryLotCandidateIndices(const QRectF& worldRect) const;
     bool lotBandsCandidate() const;
@@ -285,6 +291,22 @@ private:
     mutable Corva::LotSpatialCache m_lotSpatial;
     bool m_lotBandsEnabled = true;
     int m_lotBandPaints = 0;
+    // Label sprites survive a rebuild only while scale, pan, centre, ratio, device size and the
+    // font generation are those of the previous rebuild.
+    struct LabelSpriteViewKey
+    {
+        double scale = 0.0;
+        QPointF pan;
+        QPointF center;
+        double dpr = 0.0;
+        QSize deviceSize;
+        quint64 fontGeneration = 0;
+        bool operator==(const LabelSpriteViewKey&) const = default;
+    };
+    std::unique_ptr<Corva::CanvasLabelSpriteCache> m_labelSprites;
+    LabelSpriteViewKey m_labelSpriteViewKey;
+    bool m_labelSpriteViewKeyValid = false;
+    bool m_labelSpritesReusable = false;
     double m_softStrokeMinDpr = 1.75;
 
     const QList<Corva::Lot>* m_lots = nullptr;

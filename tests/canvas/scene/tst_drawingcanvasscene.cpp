@@ -1,10 +1,12 @@
 #include "canvas/drawingcanvas.h"
 #include "common/canvasfixtures.h"
 #include "canvas/canvastheme.h"
+#include "canvas/canvaslabelspritecache.h"
 #include "model/entities/surveypoint.h"
 #include "model/lot/lot.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QTest>
@@ -109,6 +111,30 @@ private slots:
         canvas.update();
         canvas.prepareSceneCacheForPaint();
         QCOMPARE(canvas.sceneRebuildCount(), rebuilds + 2);
+    }
+
+    // While sprites are reusable (same view) the lots paint on the GUI thread, so that every
+    // annotation text can go through the sprites; a view change paints them in bands again.
+    void sameViewRebuildKeepsLotsOnGuiThread()
+    {
+        if (QThread::idealThreadCount() < 2)
+            QSKIP("banded painting needs more than one thread");
+        DrawingCanvas canvas;
+        canvas.resize(400, 300);
+        QList<Lot> lots;
+        for (int i = 0; i < 70; ++i)
+            lots.append(squareLot((i % 10) * 12, (i / 10) * 12, 10));
+        canvas.setLots(&lots, 0);
+        canvas.prepareSceneCacheForPaint();
+        QCOMPARE(canvas.lotBandPaintCount(), 1);
+        canvas.setActiveLotIndex(3);
+        canvas.prepareSceneCacheForPaint();
+        QCOMPARE(canvas.sceneRebuildCount(), 2);
+        QCOMPARE(canvas.lotBandPaintCount(), 1);
+        QVERIFY(!canvas.labelSpriteCache()->hasScratch());
+        canvas.zoomIn();
+        canvas.prepareSceneCacheForPaint();
+        QCOMPARE(canvas.lotBandPaintCount(), 2);
     }
 
     void inkProbeAndBackdrop()
