@@ -694,6 +694,23 @@ void DrawingCanvas::drawLots(QPainter& painter) const
         painter.setBrush(Qt::NoBrush);
         painter.setPen(pen);
         painter.drawPath(path);
+
+        // Vertex markers: a circle of the world radius on every vertex.
+        const LotVertexMarkerStyle markers = resolveLotVertexMarkerStyle(lot, m_labels);
+        if (!state.labelsSuppressed && markers.show) {
+            const QColor ink = lotThemeContrast(state.highlighted ? m_colors.circulos : m_colors.contexto, dark);
+            QPen markerPen(ink, state.active ? 1.4 : 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+            painter.setPen(markerPen);
+            if (markers.fill) {
+                const QColor fill = lotThemeContrast(markers.fillColor, dark);
+                painter.setBrush(fill.isValid() ? fill : ink);
+            } else {
+                painter.setBrush(Qt::NoBrush);
+            }
+            const double rpx = markers.radius * m_view.scale();
+            for (const Vertex& v : lot.vertices)
+                painter.drawEllipse(m_view.worldToScreen(QPointF(v.pos.x, v.pos.y)), rpx, rpx);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "canvas/lots/lotpaintplan.h"
 
+#include "canvas/canvasdisplaysettings.h"
 #include "model/lot/lot.h"
 
 #include <algorithm>
@@ -131,6 +132,23 @@ QColor lotSolidFillColor(const Lot& lot)
         if (v < 0 || v > 255)
             return {};
     return QColor(c[0], c[1], c[2], c[3]);
+}
+
+LotVertexMarkerStyle resolveLotVertexMarkerStyle(const Lot& lot, const CanvasLotLabelSettings& settings)
+{
+    LotVertexMarkerStyle style;
+    style.show = lot.show_vertices.value_or(settings.showVertexLabels);
+    style.radius = std::max(lot.vertex_circle_radius.value_or(settings.vertexCircleRadius), 0.0);
+    if (std::isnan(style.radius))
+        style.radius = 0.0;
+    if (lot.vertex_circle_fill) {
+        style.fill = lot.vertex_circle_fill->solid;
+        style.fillColor = lot.vertex_circle_fill->color;
+    } else {
+        style.fill = settings.vertexCircleFill;
+        style.fillColor = settings.vertexCircleFillColor;
+    }
+    return style;
 }
 
 } // namespace Corva

@@ -57,4 +57,17 @@ double lotOutlineWidthPx(const LotOutlineWidthInputs& in);
 // component lies outside 0..255.
 QColor lotSolidFillColor(const Lot& lot);
 
+struct CanvasLotLabelSettings;
+
+// Vertex markers of a lot: shown flag, circle radius (world) and fill, the lot's overrides
+// replacing the canvas settings.
+struct LotVertexMarkerStyle
+{
+    bool show = true;
+    double radius = 0.4;
+    bool fill = false;
+    QColor fillColor; // invalid: the pen colour
+};
+LotVertexMarkerStyle resolveLotVertexMarkerStyle(const Lot& lot, const CanvasLotLabelSettings& settings);
+
 } // namespace Corva

@@ -1,5 +1,6 @@
 #include "canvas/drawingcanvas.h"
 #include "common/canvasfixtures.h"
+#include "canvas/canvasdisplaysettings.h"
 #include "canvas/lots/lotpaintplan.h"
 #include "model/lot/lot.h"
 
@@ -102,6 +103,42 @@ private slots:
         QVERIFY(!lotSolidFillColor(lot).isValid());
         lot.fill_color = {10, -1, 30, 255};
         QVERIFY(!lotSolidFillColor(lot).isValid());
+    }
+
+    void vertexMarkerStyle()
+    {
+        CanvasLotLabelSettings settings;
+        Lot lot;
+        LotVertexMarkerStyle st = resolveLotVertexMarkerStyle(lot, settings);
+        QVERIFY(st.show);
+        QCOMPARE(st.radius, 0.4);
+        QVERIFY(!st.fill);
+        lot.show_vertices = false;
+        lot.vertex_circle_radius = -2.0;
+        lot.vertex_circle_fill = VertexCircleFill{true, QColor(1, 2, 3)};
+        st = resolveLotVertexMarkerStyle(lot, settings);
+        QVERIFY(!st.show);
+        QCOMPARE(st.radius, 0.0);
+        QVERIFY(st.fill);
+        QCOMPARE(st.fillColor, QColor(1, 2, 3));
+    }
+
+    void vertexMarkersDrawnAtVertices()
+    {
+        DrawingCanvas canvas;
+        canvas.resize(400, 300);
+        QList<Lot> lots{squareLot(0, 0, 10)};
+        lots[0].vertex_circle_fill = VertexCircleFill{true, QColor(0, 180, 0)};
+        lots[0].vertex_circle_radius = 0.8;
+        canvas.setLots(&lots, -1);
+        const QPointF corner = canvas.worldToScreen(QPointF(10, 10));
+        // Inside the corner's circle but off the outline.
+        const QPoint probe = (corner + QPointF(-4, 4)).toPoint();
+        QImage img = canvas.renderSceneImage(1.0);
+        QCOMPARE(QColor(img.pixel(probe)), QColor(0, 180, 0));
+        lots[0].show_vertices = false;
+        img = canvas.renderSceneImage(1.0);
+        QCOMPARE(QColor(img.pixel(probe)), QColor(255, 255, 255));
     }
 
     // A fill with an out-of-range component would otherwise be painted opaque black.
