@@ -74,12 +74,19 @@ struct Scene
 void BM_FullRebuild(benchmark::State& state)
 {
     Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    // Alternate between two views a pixel apart: a view change is a full rebuild without
+    // reusable label sprites (a rebuild of an unchanged view is measured by BM_SelectionChange).
+    const QPointF centre = s.canvas.viewCenterWorld();
+    const double scale = s.canvas.viewScale();
+    bool flip = false;
     for (auto _ : state) {
-        s.canvas.update();
+        flip = !flip;
+        s.canvas.setViewState(centre + QPointF(flip ? 1.0 / scale : 0.0, 0), scale);
         s.canvas.prepareSceneCacheForPaint();
         benchmark::DoNotOptimize(s.canvas.sceneRebuildCount());
     }
     state.counters["peak_kB"] = peakRssKb();
+    state.counters["banded"] = s.canvas.lotBandPaintCount();
 }
 
 void BM_PanFrame(benchmark::State& state)

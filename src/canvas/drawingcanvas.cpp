@@ -31,6 +31,7 @@
 #include <QPainterPath>
 #include <QThread>
 #include <QTimer>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -903,6 +904,40 @@ void DrawingCanvas::wheelEvent(QWheelEvent* event)
     }
     update();
     event->accept();
+}
+
+void DrawingCanvas::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton) {
+        m_panDragActive = true;
+        m_panDragLast = event->position();
+        m_panQuantizer.reset();
+        event->accept();
+        return;
+    }
+    QOpenGLWidget::mousePressEvent(event);
+}
+
+void DrawingCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_panDragActive) {
+        const QPointF delta = event->position() - m_panDragLast;
+        m_panDragLast = event->position();
+        panBy(delta);
+        event->accept();
+        return;
+    }
+    QOpenGLWidget::mouseMoveEvent(event);
+}
+
+void DrawingCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton && m_panDragActive) {
+        m_panDragActive = false;
+        event->accept();
+        return;
+    }
+    QOpenGLWidget::mouseReleaseEvent(event);
 }
 
 void DrawingCanvas::onWheelSettle()

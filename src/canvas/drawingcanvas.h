@@ -247,6 +247,10 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // Middle-button drag pans in whole device pixels (the full tool input lives elsewhere).
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void initializeGL() override;
     void paintGL() override;
 
@@ -280,6 +284,8 @@ private:
     bool m_panAdmissible = false;
     QSet<QString> m_panAdmittedBaseTypes;
     bool m_wheelZoomActive = false;
+    bool m_panDragActive = false;
+    QPointF m_panDragLast;
     bool m_stripRepaintActive = false;
     int m_rebuilds = 0;
     int m_incrementals = 0;

@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QThread>
 #include <QTimer>
+#include <QMouseEvent>
 #include <QWheelEvent>
+
+#include <cmath>
 #include <QTest>
 
 using namespace Corva;
@@ -151,6 +154,22 @@ private slots:
         const double r = canvas.devicePixelRatioF();
         QCOMPARE(part.size(), QSize(qRound(20 * r), qRound(20 * r)));
         QVERIFY(canvas.sceneBackdrop(QRect(500, 500, 10, 10)).isNull());
+    }
+
+    void middleButtonDragPans()
+    {
+        DrawingCanvas canvas;
+        canvas.resize(400, 300);
+        const QPointF before = canvas.viewPan();
+        QTest::mousePress(&canvas, Qt::MiddleButton, Qt::NoModifier, QPoint(100, 100));
+        QMouseEvent move(QEvent::MouseMove, QPointF(110, 94), QPointF(110, 94), Qt::NoButton,
+                         Qt::MiddleButton, Qt::NoModifier);
+        QApplication::sendEvent(&canvas, &move);
+        QTest::mouseRelease(&canvas, Qt::MiddleButton, Qt::NoModifier, QPoint(110, 94));
+        const QPointF moved = canvas.viewPan() - before;
+        // Whole device pixels: at ratio 1.5 the step is 2 px.
+        const int k = canvas.devicePixelRatioF() == 1.5 ? 2 : 1;
+        QCOMPARE(moved, QPointF(std::round(10.0 / k) * k, std::round(-6.0 / k) * k));
     }
 
     void zoomHairlineWheelSettles()
