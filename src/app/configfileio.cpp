@@ -1,6 +1,7 @@
 #include "app/configfileio.h"
 
-#include <QDateTime>
+#include "model/file/localfile.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -11,41 +12,53 @@
 
 namespace Corva {
 
+namespace {
+
+// Settings files are a few kilobytes; anything near this is not one of them.
+constexpr qint64 kMaxConfigFileBytes = qint64(16) << 20;
+
+} // namespace
+
 ConfigFileRead readConfigFile(const QString& path)
 {
     ConfigFileRead result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const RegularFileBytes file = readRegularFileBytes(path, kMaxConfigFileBytes);
+    if (file.status == RegularFileBytes::Status::Missing) {
+        return result;
+    }
+    if (file.status == RegularFileBytes::Status::Unreadable) {
+        // A pipe, a device or a folder under the name is refused without being opened for
+        // reading, so that it can never hold up the start-up.
+        qWarning().noquote() << QStringLiteral("[Config] %1 Se usan los valores predeterminados.")
+                                    .arg(file.message);
         return result;
     }
     result.opened = true;
-    const QByteArray bytes = file.readAll();
-    file.close();
 
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error == QJsonParseError::NoError) {
-        if (doc.isObject()) {
-            result.object = doc.object();
-        }
+    const QJsonDocument doc = QJsonDocument::fromJson(file.bytes, &parseError);
+    if (parseError.error == QJsonParseError::NoError && doc.isObject()) {
+        result.object = doc.object();
         return result;
     }
-
-    const QString aside = path + QStringLiteral(".corrupt-") +
-                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QFile::remove(aside);
-    if (QFile::rename(path, aside)) {
-        result.setAsidePath = aside;
-        qWarning().noquote() << QStringLiteral("[Config] El archivo de configuración %1 no es "
-                                               "JSON válido (%2, posición %3); se apartó como %4 "
-                                               "y se usan los valores predeterminados.")
-                                    .arg(path, parseError.errorString())
-                                    .arg(parseError.offset)
-                                    .arg(aside);
+    // Valid JSON that is not an object holds no settings either: it is kept aside like any
+    // damaged file instead of being overwritten by the next save.
+    const QString problem = parseError.error != QJsonParseError::NoError
+                                ? QStringLiteral("no es JSON válido (%1, posición %2)")
+                                      .arg(parseError.errorString())
+                                      .arg(parseError.offset)
+                                : QStringLiteral("no es JSON válido como configuración (no es un "
+                                                 "objeto)");
+    result.setAsidePath = setDamagedFileAside(path);
+    if (!result.setAsidePath.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("[Config] El archivo de configuración %1 %2; se "
+                                               "apartó como %3 y se usan los valores "
+                                               "predeterminados.")
+                                    .arg(path, problem, result.setAsidePath);
     } else {
-        qWarning().noquote() << QStringLiteral("[Config] El archivo de configuración %1 no es "
-                                               "JSON válido (%2) y no se pudo apartar.")
-                                    .arg(path, parseError.errorString());
+        qWarning().noquote() << QStringLiteral("[Config] El archivo de configuración %1 %2 y no se "
+                                               "pudo apartar.")
+                                    .arg(path, problem);
     }
     return result;
 }

@@ -399,6 +399,8 @@ void TestAppConfig::globalArrayResetsMostSettings()
     config->lastBasemap.enabled = true;
     config->lastBasemap.provider = QStringLiteral("google_satellite");
 
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("no es un objeto.*se apartó")));
     config->loadGlobal();
     QCOMPARE(config->defaultCountry, QStringLiteral("Peru"));
     QCOMPARE(config->exportNaming, Corva::ExportNamingConfig());
@@ -410,8 +412,12 @@ void TestAppConfig::globalArrayResetsMostSettings()
     QCOMPARE(config->defaultCoordSystem.zone, 17);
     QCOMPARE(config->lastBasemap.provider, QStringLiteral("google_satellite"));
     QCOMPARE(config->lastBasemap.enabled, false);
-    // A parsable array is not damage: the file stays where it was.
-    QVERIFY(QFileInfo::exists(AppConfig::globalConfigFilePath()));
+    // An array holds no settings: it is set aside like any damaged file, so the next save
+    // cannot overwrite it.
+    QVERIFY(!QFileInfo::exists(AppConfig::globalConfigFilePath()));
+    const QStringList aside = QDir(QFileInfo(AppConfig::globalConfigFilePath()).absolutePath())
+                                  .entryList({"config.json.corrupt-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
 }
 
 void TestAppConfig::templatesByModeKeepsOnlyNonEmptyStrings()

@@ -1,5 +1,6 @@
 #include "app/apppalette.h"
 #include "app/appresources.h"
+#include "app/menustylecapplier.h"
 #include "app/menutheme.h"
 
 #include <QAbstractItemView>
@@ -34,10 +35,16 @@ private slots:
 void TestMenuTheme::initTestCase()
 {
     Corva::initAppResources();
+    const auto appliers = [] {
+        return qApp->findChildren<Corva::MenuStyleCApplier*>(QString(), Qt::FindDirectChildrenOnly)
+            .size();
+    };
+    QCOMPARE(appliers(), 0);
     Corva::installMenuStyleC(qApp);
+    QCOMPARE(appliers(), 1);
     // A second call must not add a second filter.
     Corva::installMenuStyleC(qApp);
-    QCOMPARE(qApp->findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly).size() >= 1, true);
+    QCOMPARE(appliers(), 1);
 }
 
 void TestMenuTheme::init()

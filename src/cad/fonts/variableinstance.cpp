@@ -146,6 +146,12 @@ Cache& cache()
     return instance;
 }
 
+std::function<void()>& resolveHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 const QSharedPointer<const DxfVariableInstance>& defaultRecord()
 {
     static const QSharedPointer<const DxfVariableInstance> record =
@@ -360,6 +366,9 @@ QSharedPointer<const DxfVariableInstance> dxfVariableInstance(const QRawFont& fa
     }
     // Built without the cache's lock: HarfBuzz builds and outline comparisons take long, and
     // callers asking about other faces must not wait for them.
+    if (const std::function<void()> hook = resolveHook()) {
+        hook();
+    }
     auto record = QSharedPointer<DxfVariableInstance>::create();
     record->variable = true;
     resolve(face, *record);
@@ -393,6 +402,10 @@ int variableInstanceCacheEntries()
 void clearVariableInstanceCache()
 {
     cache().clear();
+}
+void setVariableInstanceResolveHook(std::function<void()> hook)
+{
+    resolveHook() = std::move(hook);
 }
 } // namespace detail
 

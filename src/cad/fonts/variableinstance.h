@@ -17,6 +17,8 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <functional>
+
 namespace Corva {
 
 struct DxfVariableInstance
@@ -44,6 +46,9 @@ void setVariableInstanceCacheBudget(qint64 bytes);
 qint64 variableInstanceCacheBytes();
 int variableInstanceCacheEntries();
 void clearVariableInstanceCache();
+// Called on the resolving thread before a face is resolved (no lock held); tests use it to
+// hold a resolution while other callers ask.
+void setVariableInstanceResolveHook(std::function<void()> hook);
 } // namespace detail
 
 } // namespace Corva

@@ -43,6 +43,19 @@ QPointF point(const QJsonValue& value)
     return QPointF(num(a.at(0)), num(a.at(1)));
 }
 
+QList<QPointF> vertices(const QJsonObject& leader)
+{
+    QList<QPointF> out;
+    const QTransform m = matrix(leader);
+    const QJsonArray branches = leader.value(QLatin1String("branches")).toArray();
+    for (const QJsonValue& b : branches) {
+        const QJsonArray points = b.toObject().value(QLatin1String("points")).toArray();
+        for (const QJsonValue& p : points)
+            out.append(m.map(point(p)));
+    }
+    return out;
+}
+
 QJsonObject withVertices(QJsonObject leader, const QList<QPointF>& points)
 {
     if (leader.isEmpty())
@@ -78,6 +91,26 @@ QJsonObject withVertices(QJsonObject leader, const QList<QPointF>& points)
     }
     leader.insert(QStringLiteral("branches"), branches);
     return leader;
+}
+
+QJsonObject fromPoints(const QList<QPointF>& points, double size)
+{
+    if (points.size() < 2)
+        return QJsonObject();
+    QJsonArray pts;
+    for (const QPointF& p : points)
+        pts.append(pointArray(p));
+    return QJsonObject{{QStringLiteral("version"), 1},
+                       {QStringLiteral("source_type"), QStringLiteral("MULTILEADER")},
+                       {QStringLiteral("arrow_size"), size},
+                       {QStringLiteral("arrow"), true},
+                       {QStringLiteral("text_height"), 2.5 * size},
+                       {QStringLiteral("text_pos"), pointArray(points.last())},
+                       {QStringLiteral("text"), QString()},
+                       {QStringLiteral("font_family"), QStringLiteral("Arial")},
+                       {QStringLiteral("branches"),
+                        QJsonArray{QJsonObject{{QStringLiteral("points"), pts},
+                                               {QStringLiteral("dogleg"), false}}}}};
 }
 
 QJsonObject transformed(const QJsonObject& leader, const QTransform& transform)

@@ -637,4 +637,19 @@ Lot lotRecordFromJson(const QJsonObject& o)
     return lot;
 }
 
+bool lotRecordCarriesRing(const QJsonValue& record)
+{
+    if (!record.isObject())
+        return false;
+    const QJsonValue vertices = record.toObject().value("vertices"_L1);
+    if (!vertices.isArray())
+        return false;
+    const QJsonArray ring = vertices.toArray();
+    for (const QJsonValue& v : ring) {
+        if (v.isObject())
+            return true;
+    }
+    return false;
+}
+
 } // namespace Corva

@@ -15,6 +15,11 @@ namespace Corva {
 QJsonObject lotRecordToJson(const Lot& lot);
 Lot lotRecordFromJson(const QJsonObject& record);
 
+// True when a value of the file's lot list is a lot at all: an object whose "vertices" array
+// holds at least one vertex object. Anything else carries nothing a lot could be built from and
+// is skipped by the readers (a whole lot costs far more memory than "{}" or "null" in a file).
+bool lotRecordCarriesRing(const QJsonValue& record);
+
 // The affectation role 0..3 of one JSON value: an integral number within 1..3, an integer text
 // within 1..3, or one of the role names ("matriz_afectada", "area afectada", "área remanente",
 // ...); anything else 0.

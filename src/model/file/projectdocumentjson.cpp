@@ -18,6 +18,8 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -278,21 +280,23 @@ QByteArray Project::serializeToJsonBytes(const QString& path) const
     return QJsonDocument(serializeToJsonObject(path)).toJson(QJsonDocument::Indented);
 }
 
-bool Project::saveToJson(const QString& path, std::uint64_t snapshotSequence,
-                         ProjectFileWriteResult* result) const
+ProjectFileSnapshot Project::fileSnapshot(const QString& path) const
 {
-    if (snapshotSequence == 0)
-        snapshotSequence = nextProjectSnapshotSequence();
-    const ProjectFileWriteResult r =
-        writeProjectFileAtomic(path, serializeToJsonBytes(path), snapshotSequence);
+    return takeProjectFileSnapshot([&] { return serializeToJsonBytes(path); });
+}
+
+bool Project::saveToJson(const QString& path, ProjectFileWriteResult* result) const
+{
+    return writeJsonBytesAtomic(path, fileSnapshot(path), result);
+}
+
+bool Project::writeJsonBytesAtomic(const QString& path, const ProjectFileSnapshot& snapshot,
+                                   ProjectFileWriteResult* result)
+{
+    const ProjectFileWriteResult r = writeProjectFileAtomic(path, snapshot);
     if (result)
         *result = r;
     return r.ok;
-}
-
-bool Project::writeJsonBytesAtomic(const QString& path, const QByteArray& bytes)
-{
-    return writeProjectFileAtomic(path, bytes).ok;
 }
 
 bool Project::loadFromJson(const QString& path, ProjectFileOpenResult* report)
@@ -304,16 +308,39 @@ bool Project::loadFromJson(const QString& path, ProjectFileOpenResult* report)
         *report = opened;
     if (!opened.ok)
         return false;
+    loadFromJsonObject(root, path, report);
+    return true;
+}
 
+void Project::loadFromJsonObject(const QJsonObject& root, const QString& path,
+                                 ProjectFileOpenResult* report)
+{
     clear();
     readHeader(root, *this);
     readCoordinateSystem(root, *this);
     ProjectSections::readMapAndViewer(root, *this);
 
+    // Records that carry no ring are counted first, so that the list reserves room only for the
+    // lots that will be built: a file of a million "{}" must not cost a million lots.
     const QJsonArray lots = root.value("poligonos_data"_L1).toArray();
-    poligonos_data.reserve(lots.size());
+    qsizetype lotCount = 0;
     for (const QJsonValue& v : lots)
-        poligonos_data.append(lotFromJson(v.toObject()));
+        lotCount += lotRecordCarriesRing(v) ? 1 : 0;
+    poligonos_data.reserve(lotCount);
+    for (const QJsonValue& v : lots) {
+        if (lotRecordCarriesRing(v))
+            poligonos_data.append(lotFromJson(v.toObject()));
+    }
+    const int skippedLots = int(std::min<qsizetype>(lots.size() - lotCount, INT_MAX));
+    if (skippedLots > 0) {
+        const QString warning =
+            QStringLiteral("Se omitieron %1 registros de lote sin vértices.").arg(skippedLots);
+        qCWarning(lcProjectDocument).noquote() << warning;
+        if (report) {
+            report->lotRecordsSkipped = skippedLots;
+            report->warnings << warning;
+        }
+    }
     readBaseGeometryList(root.value("lineas_data"_L1), lineas_data);
     readSurveyPointList(root.value("puntos_topograficos"_L1), puntos_topograficos);
     readRoadCrossSections(root, secciones_viales_data);
@@ -330,7 +357,6 @@ bool Project::loadFromJson(const QString& path, ProjectFileOpenResult* report)
     normalizeSubdivisionRoles();
     project_file_path = path;
     modified = false;
-    return true;
 }
 
 QJsonObject Project::lotToJson(const Lot& lot) const

@@ -106,15 +106,57 @@ bool readBack(int fd, qsizetype expected, QByteArray* out)
     return got == expected && more == 0;
 }
 
-void syncFolder(const QString& folder)
+// Syncs a folder so that a rename in it survives a power cut. File systems that cannot sync
+// a folder say EINVAL; that is no failure of this save.
+bool syncFolder(const QString& folder, int* err)
 {
     const int dfd =
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0)
-        return;
-    ::fsync(dfd);
+    if (dfd < 0) {
+        *err = errno;
+        return false;
+    }
+    const int rc = ::fsync(dfd);
+    const int syncErr = errno;
     ::close(dfd);
+    if (rc != 0 && syncErr != EINVAL) {
+        *err = syncErr;
+        return false;
+    }
+    return true;
 }
+
+// The folders mkpath is about to create, removed again (deepest first, and only while empty)
+// unless the save succeeded: a failed save leaves nothing behind.
+class CreatedFolders
+{
+public:
+    explicit CreatedFolders(const QString& folder)
+    {
+        QString f = QDir::cleanPath(folder);
+        while (!QFileInfo::exists(f)) {
+            m_folders.append(f);
+            const QString parent = QFileInfo(f).absolutePath();
+            if (parent == f)
+                break;
+            f = parent;
+        }
+    }
+    ~CreatedFolders()
+    {
+        if (m_keep)
+            return;
+        for (const QString& f : std::as_const(m_folders))
+            QDir().rmdir(f);
+    }
+    CreatedFolders(const CreatedFolders&) = delete;
+    CreatedFolders& operator=(const CreatedFolders&) = delete;
+    void keep() { m_keep = true; }
+
+private:
+    QStringList m_folders; // deepest first
+    bool m_keep = false;
+};
 
 // A temporary file in the target's folder that removes itself unless it was renamed away.
 class TemporaryInFolder
@@ -161,12 +203,18 @@ enum class Verify { None, Restorable };
 
 // The common path of the project file and its backup: temporary file, write, sync, read back,
 // permissions, rename, folder sync.
-bool writeThroughTemporary(const QString& path, const QByteArray& bytes, Verify verify,
+// renamed, when given, tells whether the target got the new bytes (also when the folder sync
+// after the rename failed).
+bool writeThroughTemporary(const QString& requestedPath, const QByteArray& bytes, Verify verify,
                            QString* error, const std::function<bool(QString*)>& beforeRename = {},
-                           int permissionBits = -1)
+                           int permissionBits = -1, bool* renamed = nullptr)
 {
+    const QString path = detail::resolveSaveTarget(requestedPath, error);
+    if (path.isEmpty())
+        return false;
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
+    CreatedFolders createdFolders(folder);
     if (!QDir().mkpath(folder)) {
         *error = QStringLiteral("No se pudo crear la carpeta «%1».")
                      .arg(QDir::toNativeSeparators(folder));
@@ -231,8 +279,19 @@ bool writeThroughTemporary(const QString& path, const QByteArray& bytes, Verify 
         return false;
     }
     tmp.release();
+    createdFolders.keep();
+    if (renamed)
+        *renamed = true;
     stepAllowed(detail::ReplaceStep::Renamed, path);
-    syncFolder(folder);
+    int syncErr = 0;
+    if (!syncFolder(folder, &syncErr) ||
+        !stepAllowed(detail::ReplaceStep::FolderSynced, path)) {
+        *error = QStringLiteral("Se escribió «%1», pero no se pudo asegurar el cambio en el disco "
+                                "(%2); podría perderse si el equipo se apaga. Vuelva a guardar.")
+                     .arg(QDir::toNativeSeparators(info.absoluteFilePath()),
+                          errnoText(syncErr != 0 ? syncErr : EIO));
+        return false;
+    }
     return true;
 }
 
@@ -260,8 +319,11 @@ QHash<QString, std::shared_ptr<ProjectFilePathLock::State>>& registry()
 QString lockKey(const QString& path)
 {
     // The file by its folder's canonical path, so that spellings through "..", "." or a
-    // linked folder name the same file, also before the file itself exists.
-    const QFileInfo info(path);
+    // linked folder name the same file, also before the file itself exists; a link to the
+    // file is the file.
+    QString ignored;
+    const QString target = resolveSaveTarget(path, &ignored);
+    const QFileInfo info(target.isEmpty() ? path : target);
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     const QString base = folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder;
     return base + QLatin1Char('/') + info.fileName();
@@ -300,6 +362,50 @@ void ProjectFilePathLock::setInstalledSequence(std::uint64_t sequence)
     m_state->installed = sequence;
 }
 
+QString resolveSaveTarget(const QString& path, QString* error)
+{
+    const auto fail = [&](const QString& message) {
+        if (error)
+            *error = message;
+        return QString();
+    };
+    const QString shown = QDir::toNativeSeparators(path);
+    const auto namesNoFile = [](const QString& p) {
+        const QString name = QFileInfo(p).fileName();
+        return p.endsWith(QLatin1Char('/')) || name.isEmpty() || name == QLatin1String(".") ||
+               name == QLatin1String("..");
+    };
+    if (namesNoFile(path))
+        return fail(QStringLiteral("«%1» no es un nombre de archivo.").arg(shown));
+    // Linux gives up after 40 links; so does this.
+    constexpr int kMaxLinks = 40;
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        const QByteArray name = QFile::encodeName(current);
+        struct stat st;
+        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        QByteArray link(4096, '\0');
+        const ssize_t n = ::readlink(name.constData(), link.data(), size_t(link.size()));
+        if (n < 0 || n >= link.size()) {
+            return fail(QStringLiteral("No se pudo leer el enlace «%1»: %2.")
+                            .arg(QDir::toNativeSeparators(current),
+                                 errnoText(n < 0 ? errno : ENAMETOOLONG)));
+        }
+        link.resize(n);
+        const QString next = QFile::decodeName(link);
+        if (namesNoFile(next)) {
+            return fail(QStringLiteral("El enlace «%1» no apunta a un archivo.")
+                            .arg(QDir::toNativeSeparators(current)));
+        }
+        current = QDir::isRelativePath(next)
+                      ? QFileInfo(QFileInfo(current).absolutePath() + QLatin1Char('/') + next)
+                            .absoluteFilePath()
+                      : QFileInfo(next).absoluteFilePath();
+    }
+    return fail(QStringLiteral("«%1» pasa por demasiados enlaces simbólicos.").arg(shown));
+}
+
 bool replaceFileAtomically(const QString& path, const QByteArray& bytes, QString* error,
                            int permissionBits)
 {
@@ -320,19 +426,38 @@ std::uint64_t nextProjectSnapshotSequence()
     return g_snapshotSequence.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-ProjectFileWriteResult writeProjectFileAtomic(const QString& path, const QByteArray& bytes,
-                                              std::uint64_t snapshotSequence)
+ProjectFileSnapshot takeProjectFileSnapshot(const std::function<QByteArray()>& makeBytes)
+{
+    ProjectFileSnapshot snapshot;
+    snapshot.sequence = nextProjectSnapshotSequence();
+    if (makeBytes)
+        snapshot.bytes = makeBytes();
+    return snapshot;
+}
+
+ProjectFileWriteResult writeProjectFileAtomic(const QString& path,
+                                              const ProjectFileSnapshot& snapshot)
 {
     ProjectFileWriteResult result;
     if (path.trimmed().isEmpty()) {
         result.message = QStringLiteral("No se indicó el archivo del proyecto.");
         return result;
     }
-    if (snapshotSequence == 0)
-        snapshotSequence = nextProjectSnapshotSequence();
+    if (snapshot.sequence == 0) {
+        result.message = QStringLiteral(
+            "No se guardó el proyecto: la copia a guardar no indica cuándo se tomó.");
+        return result;
+    }
+    QString error;
+    // A link stays a link: the file it points at is saved, and its backup sits beside it.
+    const QString target = detail::resolveSaveTarget(path, &error);
+    if (target.isEmpty()) {
+        result.message = error;
+        return result;
+    }
 
-    detail::ProjectFilePathLock lock(path);
-    if (snapshotSequence < lock.installedSequence()) {
+    detail::ProjectFilePathLock lock(target);
+    if (snapshot.sequence < lock.installedSequence()) {
         result.superseded = true;
         result.message = QStringLiteral(
             "No se guardó una copia anterior del proyecto: ya se había guardado una más reciente.");
@@ -342,7 +467,7 @@ ProjectFileWriteResult writeProjectFileAtomic(const QString& path, const QByteAr
     // The backup is refreshed only after the new bytes have been written, synced and read back
     // as a restorable document, and only from a target that was itself a good document.
     const auto backUpTarget = [&](QString* error) {
-        const ProjectFileBytes old = readProjectFileBytes(path);
+        const ProjectFileBytes old = readProjectFileBytes(target);
         if (old.status == ProjectFileBytes::Status::Unreadable) {
             // Replacing a file we cannot read could destroy the only good copy.
             *error = old.message;
@@ -352,11 +477,11 @@ ProjectFileWriteResult writeProjectFileAtomic(const QString& path, const QByteAr
             !readRestorableProject(old.bytes).isEmpty()) {
             // The backup is as private as the file it copies.
             struct stat st;
-            const int mode = ::stat(QFile::encodeName(path).constData(), &st) == 0
+            const int mode = ::stat(QFile::encodeName(target).constData(), &st) == 0
                                  ? int(st.st_mode & 07777)
                                  : -1;
             QString backupError;
-            if (!detail::replaceFileAtomically(path + QStringLiteral(".bak"), old.bytes,
+            if (!detail::replaceFileAtomically(target + QStringLiteral(".bak"), old.bytes,
                                                &backupError, mode)) {
                 *error = QStringLiteral("No se pudo actualizar la copia de respaldo: %1")
                              .arg(backupError);
@@ -367,12 +492,17 @@ ProjectFileWriteResult writeProjectFileAtomic(const QString& path, const QByteAr
         return true;
     };
 
-    QString error;
-    if (!writeThroughTemporary(path, bytes, Verify::Restorable, &error, backUpTarget)) {
+    bool renamed = false;
+    const bool written = writeThroughTemporary(target, snapshot.bytes, Verify::Restorable, &error,
+                                               backUpTarget, -1, &renamed);
+    // Bytes that reached the name are installed, even when their folder sync failed: an older
+    // snapshot must not replace them.
+    if (renamed)
+        lock.setInstalledSequence(snapshot.sequence);
+    if (!written) {
         result.message = error;
         return result;
     }
-    lock.setInstalledSequence(snapshotSequence);
     result.ok = true;
     return result;
 }

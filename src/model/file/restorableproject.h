@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/file/localfile.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
@@ -33,14 +35,9 @@ QJsonObject readRestorableProject(const QByteArray& bytes, QString* message = nu
 // opened or read.
 QJsonObject readRestorableProjectFile(const QString& path);
 
-// Reading a file whole, telling a missing file from one that exists but cannot be read.
-struct ProjectFileBytes
-{
-    enum class Status { Ok, Missing, Unreadable };
-    Status status = Status::Missing;
-    QByteArray bytes;
-    QString message; // Spanish, when not Ok
-};
+// Reading a project file whole, telling a missing file from one that exists but cannot be read
+// (also one that is not a regular file or is bigger than kMaxProjectFileBytes).
+using ProjectFileBytes = RegularFileBytes;
 ProjectFileBytes readProjectFileBytes(const QString& path);
 
 // Result of opening a project file with the fallback to its backup.
@@ -56,11 +53,15 @@ struct ProjectFileOpenResult
     // True when the project file was rewritten from the backup.
     bool mainFileRestored = false;
     int lotsWithBadAnnotations = 0;
+    // Records of the lot list that are not objects or carry no vertices; the project reader
+    // skips them (see lotRecordCarriesRing) and counts them here.
+    int lotRecordsSkipped = 0;
     QString message;      // Spanish: the failure, or the notice about the fallback
     QStringList warnings; // for the log
 };
 
-// Opens path as a project document:
+// Opens path as a project document (through a symbolic link, the file it points at and that
+// file's backup):
 // - a file that exists but cannot be read fails the open and is left exactly as it is;
 // - a restorable file is returned as is;
 // - a missing or damaged file falls back to path + ".bak": the damaged file is moved aside to

@@ -263,16 +263,25 @@ public:
     QJsonObject serializeToJsonObject(const QString& path) const;
     // serializeToJsonObject as indented UTF-8 JSON.
     QByteArray serializeToJsonBytes(const QString& path) const;
-    // Serialises and writes atomically with a backup. snapshotSequence orders saves of the
-    // same file (see nextProjectSnapshotSequence; 0 takes one now); result, when given,
+    // serializeToJsonBytes with the snapshot sequence taken just before, on the thread that
+    // owns the project; the snapshot may then be written from any thread, and a later snapshot
+    // of the same file always wins.
+    ProjectFileSnapshot fileSnapshot(const QString& path) const;
+    // Takes a snapshot now and writes it atomically with a backup; result, when given,
     // receives the outcome with its Spanish message.
-    bool saveToJson(const QString& path, std::uint64_t snapshotSequence = 0,
-                    ProjectFileWriteResult* result = nullptr) const;
-    static bool writeJsonBytesAtomic(const QString& path, const QByteArray& bytes);
+    bool saveToJson(const QString& path, ProjectFileWriteResult* result = nullptr) const;
+    // Writes a snapshot made earlier (fileSnapshot) atomically with a backup; refused as
+    // superseded when a newer snapshot of the file was already written.
+    static bool writeJsonBytesAtomic(const QString& path, const ProjectFileSnapshot& snapshot,
+                                     ProjectFileWriteResult* result = nullptr);
     // Replaces the content with the document at `path`, falling back to its backup. False
     // leaves the project untouched. report, when given, tells a fallback to the backup (and
     // where the damaged file went) or the reason of a failure, for the user.
     bool loadFromJson(const QString& path, ProjectFileOpenResult* report = nullptr);
+    // Replaces the content with a document's root object as openProjectFile gives it; path is
+    // the file it came from. Lot records that carry no ring are counted in report (when given).
+    void loadFromJsonObject(const QJsonObject& root, const QString& path,
+                            ProjectFileOpenResult* report = nullptr);
     QJsonObject lotToJson(const Lot& lot) const;
     Lot lotFromJson(const QJsonObject& record) const;
     static QString currentSavedVersion();

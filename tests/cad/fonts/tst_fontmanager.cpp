@@ -10,7 +10,15 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using Corva::FontManager;
 
@@ -21,6 +29,7 @@ private slots:
     void initializeCreatesManagedFolderAndSaveWritesFourKeys();
     void settingsKeysAreReadLeniently();
     void damagedSettingsSetErrorUntilSaved();
+    void settingsPipeDoesNotBlockStartUp();
     void addSourcesKeepsOneSpellingAndAlwaysSaves();
     void managedFolderStaysLastAndUserSpellingWins();
     void substitutionNeedsAnInstalledFamily();
@@ -120,6 +129,41 @@ void TestFontManager::damagedSettingsSetErrorUntilSaved()
     waitForScan(manager);
     manager.saveSettings();
     QCOMPARE(manager.lastError(), QString());
+}
+
+void TestFontManager::settingsPipeDoesNotBlockStartUp()
+{
+    // A pipe under the settings name used to hold the start-up forever in its read.
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("font-manager.json"));
+    QCOMPARE(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::thread writerGuard([&] {
+        // Releases a read that waits on the pipe, so a failing run ends instead of hanging.
+        for (int i = 0; i < 50 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done) {
+            const int fd = ::open(QFile::encodeName(settings).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    QElapsedTimer timer;
+    timer.start();
+    {
+        FontManager manager(settings);
+        manager.setAutomaticRoots({});
+        manager.initialize();
+        done = true;
+        QVERIFY(!manager.lastError().isEmpty());
+        QVERIFY(manager.userSources().isEmpty());
+        waitForScan(manager);
+    }
+    writerGuard.join();
+    QVERIFY2(timer.elapsed() < 4000, "reading the settings waited on a pipe");
+    struct stat st;
+    QCOMPARE(::lstat(QFile::encodeName(settings).constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
 }
 
 void TestFontManager::addSourcesKeepsOneSpellingAndAlwaysSaves()

@@ -8,6 +8,8 @@
 #include "common/fontbytes.h"
 
 #include <QFontDatabase>
+#include <QFutureWatcher>
+#include <QSemaphore>
 #include <QRawFont>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
@@ -38,6 +40,7 @@ private slots:
     void fontWithoutOutlinesCannotBeVerified();
     void cacheStaysWithinItsBudget();
     void concurrentCallersGetOneAnswer();
+    void slowResolutionDoesNotBlockCachedAnswers();
 };
 
 void TestVariableInstance::staticFaceGetsDefaultRecord()
@@ -214,6 +217,40 @@ void TestVariableInstance::concurrentCallersGetOneAnswer()
         QCOMPARE(record, first);
     }
     QCOMPARE(Corva::detail::variableInstanceCacheEntries(), 1);
+}
+
+// A resolution in progress holds no lock: another thread's cached answer comes back while it
+// runs.
+void TestVariableInstance::slowResolutionDoesNotBlockCachedAnswers()
+{
+    const QByteArray cachedFont = renamedFont(QStringLiteral("Prueba Lista"));
+    const auto cached =
+        Corva::dxfVariableInstance(QRawFont(cachedFont, 30, QFont::PreferNoHinting));
+    QVERIFY(cached->instanced);
+
+    QSemaphore entered;
+    QSemaphore release;
+    Corva::detail::setVariableInstanceResolveHook([&] {
+        entered.release();
+        release.acquire();
+    });
+    const QByteArray slowFont = renamedFont(QStringLiteral("Prueba Lenta"));
+    QFuture<bool> slow = QtConcurrent::run([slowFont] {
+        return Corva::dxfVariableInstance(QRawFont(slowFont, 30, QFont::PreferNoHinting))->instanced;
+    });
+    QVERIFY(entered.tryAcquire(1, 10000));
+    Corva::detail::setVariableInstanceResolveHook({});
+    QFuture<QSharedPointer<const Corva::DxfVariableInstance>> quick =
+        QtConcurrent::run([cachedFont] {
+            return Corva::dxfVariableInstance(QRawFont(cachedFont, 30, QFont::PreferNoHinting));
+        });
+    QFutureWatcher<QSharedPointer<const Corva::DxfVariableInstance>> watcher;
+    watcher.setFuture(quick);
+    const bool answered = QTest::qWaitFor([&] { return quick.isFinished(); }, 5000);
+    release.release();
+    QVERIFY(answered);
+    QCOMPARE(quick.result(), cached);
+    QVERIFY(slow.result());
 }
 
 QTEST_MAIN(TestVariableInstance)

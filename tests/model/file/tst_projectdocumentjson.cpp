@@ -61,6 +61,9 @@ private slots:
     void failedOpenLeavesProjectUntouched();
     void malformedDocumentsNeverCrash_data();
     void malformedDocumentsNeverCrash();
+    void lotRecordsWithoutRingAreSkipped_data();
+    void lotRecordsWithoutRingAreSkipped();
+    void emptyLotRecordsBuildNothing();
     void viewerSections();
     void externalLayers();
     void coloursWrittenAsHex_data();
@@ -373,7 +376,7 @@ void TestProjectDocumentJson::saveAndOpenRoundTrip()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sub/p.cvx"));
     ProjectFileWriteResult result;
-    QVERIFY(p.saveToJson(path, 0, &result));
+    QVERIFY(p.saveToJson(path, &result));
     QVERIFY(result.ok);
     QVERIFY(p.saveToJson(path)); // second save backs up the first
     QVERIFY(QFile::exists(path + QStringLiteral(".bak")));
@@ -472,16 +475,78 @@ void TestProjectDocumentJson::malformedDocumentsNeverCrash()
     QFETCH(QByteArray, json);
     QTemporaryDir dir;
     Project p;
-    QVERIFY(loadText(p, json, dir));
-    // Every element of the lot list yields one lot, whatever it holds.
+    ProjectFileOpenResult report;
+    QVERIFY(loadText(p, json, dir, &report));
+    // Every element of the lot list yields one lot or is counted as skipped.
     const QJsonValue lots = QJsonDocument::fromJson(json).object().value(u"poligonos_data");
-    QCOMPARE(p.poligonos_data.size(), lots.isArray() ? lots.toArray().size() : 0);
+    QCOMPARE(p.poligonos_data.size() + report.lotRecordsSkipped,
+             lots.isArray() ? lots.toArray().size() : 0);
     // Whatever was read can be written and read again.
     const QString path = dir.filePath(QStringLiteral("again.cvx"));
     QVERIFY(p.saveToJson(path));
     Project back;
     QVERIFY(back.loadFromJson(path));
     QCOMPARE(back.poligonos_data.size(), p.poligonos_data.size());
+}
+
+void TestProjectDocumentJson::lotRecordsWithoutRingAreSkipped_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<int>("lots");
+    QTest::newRow("emptyObject") << QByteArray("{}") << 0;
+    QTest::newRow("null") << QByteArray("null") << 0;
+    QTest::newRow("number") << QByteArray("7") << 0;
+    QTest::newRow("text") << QByteArray(R"("lote")") << 0;
+    QTest::newRow("array") << QByteArray("[]") << 0;
+    QTest::newRow("noVertices") << QByteArray(R"({"display_name": "A", "uuid": "u1"})") << 0;
+    QTest::newRow("verticesNotArray") << QByteArray(R"({"vertices": {}})") << 0;
+    QTest::newRow("verticesEmpty") << QByteArray(R"({"vertices": []})") << 0;
+    QTest::newRow("verticesOfNulls") << QByteArray(R"({"vertices": [null, 3, "x"]})") << 0;
+    QTest::newRow("oneVertex") << QByteArray(R"({"vertices": [{"pos": [1, 2, 0]}]})") << 1;
+    QTest::newRow("vertexWithoutPosition") << QByteArray(R"({"vertices": [{}]})") << 1;
+}
+
+void TestProjectDocumentJson::lotRecordsWithoutRingAreSkipped()
+{
+    // The record sits between two real lots, which must survive in order.
+    QFETCH(QByteArray, record);
+    QFETCH(int, lots);
+    const QByteArray good = R"({"display_name": "%1", "vertices": [{"pos": [0, 0, 0]},
+        {"pos": [10, 0, 0]}, {"pos": [0, 10, 0]}]})";
+    const QByteArray json = "{\"poligonos_data\": [" + QByteArray(good).replace("%1", "Primero") +
+                            ", " + record + ", " + QByteArray(good).replace("%1", "Último") +
+                            "]}";
+    QTemporaryDir dir;
+    Project p;
+    ProjectFileOpenResult report;
+    QVERIFY(loadText(p, json, dir, &report));
+    QCOMPARE(p.poligonos_data.size(), 2 + lots);
+    QCOMPARE(report.lotRecordsSkipped, 1 - lots);
+    QCOMPARE(report.warnings.size(), 1 - lots);
+    QCOMPARE(p.poligonos_data.first().display_name, QStringLiteral("Primero"));
+    QCOMPARE(p.poligonos_data.last().display_name, QStringLiteral("Último"));
+    for (const Lot& lot : std::as_const(p.poligonos_data))
+        QVERIFY(!lot.vertices.isEmpty());
+}
+
+void TestProjectDocumentJson::emptyLotRecordsBuildNothing()
+{
+    // A long list of records that carry nothing: no lot is built for them, and no room is
+    // reserved for them either.
+    constexpr int kRecords = 200000;
+    QByteArray json = "{\"poligonos_data\": [";
+    json.reserve(kRecords * 5 + 100);
+    for (int i = 0; i < kRecords; ++i)
+        json += i % 2 ? "null," : "{},";
+    json += R"({"vertices": [{"pos": [5, 5, 0]}]}]})";
+    QTemporaryDir dir;
+    Project p;
+    ProjectFileOpenResult report;
+    QVERIFY(loadText(p, json, dir, &report));
+    QCOMPARE(report.lotRecordsSkipped, kRecords);
+    QCOMPARE(p.poligonos_data.size(), 1);
+    QVERIFY2(p.poligonos_data.capacity() < 16, qPrintable(QString::number(p.poligonos_data.capacity())));
+    QCOMPARE(p.poligonos_data.first().vertices.first().pos.x, 5.0);
 }
 
 void TestProjectDocumentJson::viewerSections()

@@ -1,6 +1,7 @@
 #include "model/file/projectfilewrite.h"
 #include "model/file/restorableproject.h"
 #include "model/file/savedversion.h"
+#include "model/project/project.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -94,6 +95,12 @@ struct HookGuard
     ~HookGuard() { detail::setReplaceStepHook(nullptr); }
 };
 
+// Bytes made now, as a snapshot for the writer.
+ProjectFileSnapshot snapshotOf(const QByteArray& bytes)
+{
+    return takeProjectFileSnapshot([&] { return bytes; });
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Corva::detail::ReplaceStep)
@@ -124,6 +131,13 @@ private slots:
     void killedSaveNeverLeavesPartialFile_data();
     void killedSaveNeverLeavesPartialFile();
     void olderSnapshotNeverReplacesNewer();
+    void failedFolderSyncStillOrdersSnapshots();
+    void everyEntryPointOrdersBySnapshotTime();
+    void saveThroughLinkWritesItsTarget_data();
+    void saveThroughLinkWritesItsTarget();
+    void saveThroughLinkLoopIsRefused();
+    void failedSaveCreatesNothing_data();
+    void failedSaveCreatesNothing();
     void concurrentSavesInstallTheNewestSnapshot();
     void openGoodFile();
     void openMissingFileFromBackup();
@@ -219,12 +233,15 @@ void TestProjectFileStore::badLotAnnotationsDoNotRefuseTheDocument()
 {
     // Angles without the annotation document: the reader drops them and keeps the lot, so the
     // document stays openable and saveable; the lot is counted for the user's notice.
+    const QJsonArray ring{QJsonObject{{QStringLiteral("pos"), QJsonArray{1.0, 2.0, 0.0}}}};
     QJsonObject badLot{
         {QStringLiteral("uuid"), QStringLiteral("6a1b0c52-39d6-4d0f-9a55-5a7e0c1e2b11")},
+        {QStringLiteral("vertices"), ring},
         {QStringLiteral("qa_annotation_angles_v1"),
          QJsonObject{{QStringLiteral("schema"), 1}, {QStringLiteral("placements"), QJsonArray()}}}};
     QJsonObject plainLot{
-        {QStringLiteral("uuid"), QStringLiteral("0d5c7e39-7c55-4b1e-8d8b-3f3f8a7c9e01")}};
+        {QStringLiteral("uuid"), QStringLiteral("0d5c7e39-7c55-4b1e-8d8b-3f3f8a7c9e01")},
+        {QStringLiteral("vertices"), ring}};
     QJsonObject root{{QStringLiteral("poligonos_data"), QJsonArray{badLot, plainLot, badLot}}};
     const QByteArray bytes = QJsonDocument(root).toJson();
     const RestorableProjectCheck check = checkRestorableProject(bytes);
@@ -233,7 +250,7 @@ void TestProjectFileStore::badLotAnnotationsDoNotRefuseTheDocument()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lotes.cvx"));
-    QVERIFY(writeProjectFileAtomic(path, bytes).ok);
+    QVERIFY(writeProjectFileAtomic(path, snapshotOf(bytes)).ok);
     const ProjectFileOpenResult open = openProjectFile(path);
     QVERIFY(open.ok);
     QVERIFY(!open.fromBackup);
@@ -245,7 +262,7 @@ void TestProjectFileStore::saveCreatesMissingFolders()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a/b/c/proyecto.cvx"));
     const QByteArray bytes = projectBytes(QStringLiteral("nuevo"));
-    const ProjectFileWriteResult r = writeProjectFileAtomic(path, bytes);
+    const ProjectFileWriteResult r = writeProjectFileAtomic(path, snapshotOf(bytes));
     QVERIFY2(r.ok, qPrintable(r.message));
     QCOMPARE(readRaw(path), bytes);
     QVERIFY(!r.backupWritten);
@@ -269,7 +286,7 @@ void TestProjectFileStore::saveRefusesNonProjectBytes()
     const QString path = dir.filePath(QStringLiteral("p.cvx"));
     const QByteArray good = projectBytes(QStringLiteral("bueno"));
     QVERIFY(writeRaw(path, good));
-    const ProjectFileWriteResult r = writeProjectFileAtomic(path, bytes);
+    const ProjectFileWriteResult r = writeProjectFileAtomic(path, snapshotOf(bytes));
     QVERIFY(!r.ok);
     QVERIFY(!r.message.isEmpty());
     QCOMPARE(readRaw(path), good);
@@ -285,7 +302,7 @@ void TestProjectFileStore::saveOverDamagedFileKeepsOlderBackup()
     QVERIFY(writeRaw(path + QStringLiteral(".bak"), olderBackup));
     QVERIFY(writeRaw(path, QByteArray("{\"capas\": [")));
     const QByteArray bytes = projectBytes(QStringLiteral("nuevo"));
-    const ProjectFileWriteResult r = writeProjectFileAtomic(path, bytes);
+    const ProjectFileWriteResult r = writeProjectFileAtomic(path, snapshotOf(bytes));
     QVERIFY2(r.ok, qPrintable(r.message));
     QVERIFY(!r.backupWritten);
     QCOMPARE(readRaw(path), bytes);
@@ -314,7 +331,7 @@ void TestProjectFileStore::saveOverNonProjectFileWritesNoBackup()
     if (olderBackup)
         QVERIFY(writeRaw(backupPath, older));
     const QByteArray bytes = projectBytes(QStringLiteral("nuevo"));
-    const ProjectFileWriteResult r = writeProjectFileAtomic(path, bytes);
+    const ProjectFileWriteResult r = writeProjectFileAtomic(path, snapshotOf(bytes));
     QVERIFY2(r.ok, qPrintable(r.message));
     QVERIFY(!r.backupWritten);
     QCOMPARE(readRaw(path), bytes);
@@ -331,7 +348,7 @@ void TestProjectFileStore::saveOverGoodFileBacksItUp()
     const QByteArray previous = QByteArray("{\"ui_state\":{},\"x\":  1}");
     QVERIFY(writeRaw(path, previous));
     const QByteArray bytes = projectBytes(QStringLiteral("segundo"));
-    const ProjectFileWriteResult r = writeProjectFileAtomic(path, bytes);
+    const ProjectFileWriteResult r = writeProjectFileAtomic(path, snapshotOf(bytes));
     QVERIFY2(r.ok, qPrintable(r.message));
     QVERIFY(r.backupWritten);
     QCOMPARE(readRaw(path + QStringLiteral(".bak")), previous);
@@ -346,7 +363,7 @@ void TestProjectFileStore::saveKeepsPermissions()
     QVERIFY(writeRaw(path, projectBytes(QStringLiteral("uno"))));
     const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     QVERIFY(QFile::setPermissions(path, perms));
-    QVERIFY(writeProjectFileAtomic(path, projectBytes(QStringLiteral("dos"))).ok);
+    QVERIFY(writeProjectFileAtomic(path, snapshotOf(projectBytes(QStringLiteral("dos")))).ok);
     QCOMPARE(QFile::permissions(path) & 0x7077, perms & 0x7077);
     QCOMPARE(QFile::permissions(path + QStringLiteral(".bak")) & 0x7077, perms & 0x7077);
 }
@@ -359,7 +376,7 @@ void TestProjectFileStore::saveOverUnreadableTargetFails()
     const QString path = dir.filePath(QStringLiteral("p.cvx"));
     QVERIFY(QDir().mkpath(path));
     const ProjectFileWriteResult r =
-        writeProjectFileAtomic(path, projectBytes(QStringLiteral("x")));
+        writeProjectFileAtomic(path, snapshotOf(projectBytes(QStringLiteral("x"))));
     QVERIFY(!r.ok);
     QVERIFY(!r.message.isEmpty());
     QVERIFY(QFileInfo(path).isDir());
@@ -383,7 +400,7 @@ void TestProjectFileStore::saveIntoUnusableFolderFails()
     QVERIFY(writeRaw(dir.filePath(QStringLiteral("bloque")), QByteArray("no es carpeta")));
     const QString path = dir.filePath(relativePath);
     const ProjectFileWriteResult r =
-        writeProjectFileAtomic(path, projectBytes(QStringLiteral("x")));
+        writeProjectFileAtomic(path, snapshotOf(projectBytes(QStringLiteral("x"))));
     QVERIFY(!r.ok);
     QVERIFY(!r.message.isEmpty());
     QCOMPARE(readRaw(dir.filePath(QStringLiteral("bloque"))), QByteArray("no es carpeta"));
@@ -407,6 +424,10 @@ void TestProjectFileStore::faultAtEachStepKeepsTheFiles_data()
     QTest::newRow("backup_write") << S::TemporaryWritten << true << false << false << false;
     QTest::newRow("backup_read_back") << S::ReadBack << true << false << false << false;
     QTest::newRow("backup_rename") << S::BeforeRename << true << false << false << false;
+    // The bytes reached the name, but a failed folder sync means they may not survive a power
+    // cut: the save is not reported as done.
+    QTest::newRow("folder_sync") << S::FolderSynced << false << false << true << true;
+    QTest::newRow("backup_folder_sync") << S::FolderSynced << true << false << false << true;
 }
 
 void TestProjectFileStore::faultAtEachStepKeepsTheFiles()
@@ -430,7 +451,7 @@ void TestProjectFileStore::faultAtEachStepKeepsTheFiles()
     ProjectFileWriteResult r;
     {
         HookGuard guard(&failAtStep);
-        r = writeProjectFileAtomic(path, bytes);
+        r = writeProjectFileAtomic(path, snapshotOf(bytes));
     }
     QCOMPARE(r.ok, ok);
     QCOMPARE(r.message.isEmpty(), ok);
@@ -487,7 +508,7 @@ void TestProjectFileStore::killedSaveNeverLeavesPartialFile()
     if (child == 0) {
         // The child saves and is killed at the chosen step, as a crash or a power cut would.
         detail::setReplaceStepHook(&killAtStep);
-        writeProjectFileAtomic(path, bytes);
+        writeProjectFileAtomic(path, snapshotOf(bytes));
         ::_exit(3); // reached only when the kill did not happen
     }
     int status = 0;
@@ -502,7 +523,7 @@ void TestProjectFileStore::killedSaveNeverLeavesPartialFile()
     QVERIFY(!open.fromBackup);
     // A later save over whatever the crash left works and refreshes the backup.
     const QByteArray again = projectBytes(QStringLiteral("otra vez"));
-    QVERIFY(writeProjectFileAtomic(path, again).ok);
+    QVERIFY(writeProjectFileAtomic(path, snapshotOf(again)).ok);
     QCOMPARE(readRaw(path), again);
     QCOMPARE(readRaw(backupPath), targetIsNew ? bytes : previous);
 }
@@ -515,15 +536,170 @@ void TestProjectFileStore::olderSnapshotNeverReplacesNewer()
     const std::uint64_t newer = nextProjectSnapshotSequence();
     QVERIFY(newer > older);
     const QByteArray newBytes = projectBytes(QStringLiteral("nuevo"));
-    QVERIFY(writeProjectFileAtomic(path, newBytes, newer).ok);
+    QVERIFY(writeProjectFileAtomic(path, ProjectFileSnapshot{newBytes, newer}).ok);
     const ProjectFileWriteResult late =
-        writeProjectFileAtomic(path, projectBytes(QStringLiteral("viejo")), older);
+        writeProjectFileAtomic(path, ProjectFileSnapshot{projectBytes(QStringLiteral("viejo")), older});
     QVERIFY(!late.ok);
     QVERIFY(late.superseded);
     QCOMPARE(readRaw(path), newBytes);
     // The same path written through another spelling is the same file.
     const QString other = dir.path() + QStringLiteral("/./p.cvx");
-    QVERIFY(writeProjectFileAtomic(other, projectBytes(QStringLiteral("viejo")), older).superseded);
+    QVERIFY(writeProjectFileAtomic(other, ProjectFileSnapshot{projectBytes(QStringLiteral("viejo")), older}).superseded);
+}
+
+void TestProjectFileStore::failedFolderSyncStillOrdersSnapshots()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    const ProjectFileSnapshot older = snapshotOf(projectBytes(QStringLiteral("viejo")));
+    const ProjectFileSnapshot newer = snapshotOf(projectBytes(QStringLiteral("nuevo")));
+    g_faultStep = detail::ReplaceStep::FolderSynced;
+    g_faultPath = path;
+    {
+        HookGuard guard(&failAtStep);
+        const ProjectFileWriteResult r = writeProjectFileAtomic(path, newer);
+        QVERIFY(!r.ok);
+        QVERIFY(r.message.contains(QStringLiteral("Vuelva a guardar")));
+    }
+    // The newer bytes are under the name; the older snapshot must not replace them.
+    QCOMPARE(readRaw(path), newer.bytes);
+    QVERIFY(writeProjectFileAtomic(path, older).superseded);
+    QCOMPARE(readRaw(path), newer.bytes);
+}
+
+void TestProjectFileStore::everyEntryPointOrdersBySnapshotTime()
+{
+    // A snapshot made first and written last, through each way of writing bytes made earlier.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.cvx"));
+    Project older;
+    older.ruta_dxf_original = QStringLiteral("viejo.dxf");
+    Project newer;
+    newer.ruta_dxf_original = QStringLiteral("nuevo.dxf");
+
+    const ProjectFileSnapshot early = older.fileSnapshot(path);
+    const ProjectFileSnapshot earlyBytes = snapshotOf(projectBytes(QStringLiteral("viejo")));
+    QVERIFY(newer.saveToJson(path));
+    const QByteArray saved = readRaw(path);
+    QVERIFY(saved.contains("nuevo.dxf"));
+
+    ProjectFileWriteResult r;
+    QVERIFY(!Project::writeJsonBytesAtomic(path, early, &r));
+    QVERIFY(r.superseded);
+    QVERIFY(!writeProjectFileAtomic(path, early).ok);
+    QVERIFY(writeProjectFileAtomic(path, earlyBytes).superseded);
+    QCOMPARE(readRaw(path), saved);
+    // A snapshot without a sequence is refused, not written as if it were new.
+    const ProjectFileWriteResult untimed =
+        writeProjectFileAtomic(path, ProjectFileSnapshot{projectBytes(QStringLiteral("x")), 0});
+    QVERIFY(!untimed.ok);
+    QVERIFY(!untimed.message.isEmpty());
+    QCOMPARE(readRaw(path), saved);
+    // A snapshot taken after the save is written.
+    QVERIFY(older.saveToJson(path));
+    QVERIFY(readRaw(path).contains("viejo.dxf"));
+}
+
+void TestProjectFileStore::saveThroughLinkWritesItsTarget_data()
+{
+    QTest::addColumn<QStringList>("links"); // each link's text, the last one names the file
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("relative") << QStringList{QStringLiteral("real/p.cvx")} << true;
+    QTest::newRow("absolute") << QStringList{QStringLiteral("@/real/p.cvx")} << true;
+    QTest::newRow("chain") << QStringList{QStringLiteral("eslabon"), QStringLiteral("real/p.cvx")}
+                           << true;
+    QTest::newRow("dangling") << QStringList{QStringLiteral("real/p.cvx")} << false;
+}
+
+void TestProjectFileStore::saveThroughLinkWritesItsTarget()
+{
+    QFETCH(QStringList, links);
+    QFETCH(bool, targetExists);
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("real"))));
+    const QString target = dir.filePath(QStringLiteral("real/p.cvx"));
+    const QString link = dir.filePath(QStringLiteral("enlace.cvx"));
+    const QByteArray previous = projectBytes(QStringLiteral("anterior"));
+    if (targetExists)
+        QVERIFY(writeRaw(target, previous));
+    // The link chain: enlace.cvx -> links[0] -> links[1] ...
+    QString from = link;
+    for (QString text : links) {
+        text.replace(QLatin1Char('@'), dir.path());
+        QVERIFY(QFile::link(text, from) || ::symlink(QFile::encodeName(text).constData(),
+                                                     QFile::encodeName(from).constData()) == 0);
+        from = QFileInfo(text).isAbsolute() ? text : dir.filePath(text);
+    }
+
+    const QByteArray bytes = projectBytes(QStringLiteral("nuevo"));
+    const ProjectFileWriteResult r = writeProjectFileAtomic(link, snapshotOf(bytes));
+    QVERIFY2(r.ok, qPrintable(r.message));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readRaw(target), bytes);
+    QCOMPARE(readRaw(link), bytes);
+    QCOMPARE(r.backupWritten, targetExists);
+    QCOMPARE(QFile::exists(target + QStringLiteral(".bak")), targetExists);
+    if (targetExists)
+        QCOMPARE(readRaw(target + QStringLiteral(".bak")), previous);
+    QVERIFY(!QFileInfo::exists(link + QStringLiteral(".bak")));
+    QVERIFY(entriesLike(dir.path(), QStringLiteral(".cvx_save_*")).isEmpty());
+    // The project saves the same way.
+    Project p;
+    p.ruta_dxf_original = QStringLiteral("por el enlace.dxf");
+    QVERIFY(p.saveToJson(link));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(readRaw(target).contains("por el enlace.dxf"));
+    // Opened through the link, a damaged file falls back to the backup beside the target and
+    // is repaired there; the link stays.
+    QVERIFY(writeRaw(target, QByteArray("{roto")));
+    const ProjectFileOpenResult open = openProjectFile(link);
+    QVERIFY2(open.ok, qPrintable(open.message));
+    QVERIFY(open.fromBackup);
+    QVERIFY(open.mainFileRestored);
+    QVERIFY(open.setAsidePath.startsWith(target + QStringLiteral(".corrupt-")));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readRaw(target), bytes);
+}
+
+void TestProjectFileStore::saveThroughLinkLoopIsRefused()
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.cvx"));
+    const QString b = dir.filePath(QStringLiteral("b.cvx"));
+    QVERIFY(QFile::link(QStringLiteral("b.cvx"), a));
+    QVERIFY(QFile::link(QStringLiteral("a.cvx"), b));
+    const ProjectFileWriteResult r =
+        writeProjectFileAtomic(a, snapshotOf(projectBytes(QStringLiteral("x"))));
+    QVERIFY(!r.ok);
+    QVERIFY(r.message.contains(QStringLiteral("enlaces")));
+    QVERIFY(QFileInfo(a).isSymLink());
+    QVERIFY(QFileInfo(b).isSymLink());
+    QCOMPARE(entriesLike(dir.path(), QStringLiteral("*")).size(), 2);
+}
+
+void TestProjectFileStore::failedSaveCreatesNothing_data()
+{
+    QTest::addColumn<QString>("relativePath");
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray good = projectBytes(QStringLiteral("x"));
+    QTest::newRow("trailing_slash") << QStringLiteral("nueva/") << good;
+    QTest::newRow("trailing_slash_deep") << QStringLiteral("nueva/a/b/") << good;
+    QTest::newRow("dot_dot_name") << QStringLiteral("nueva/a/..") << good;
+    QTest::newRow("not_a_project") << QStringLiteral("nueva/a/p.cvx") << QByteArray("[]");
+}
+
+void TestProjectFileStore::failedSaveCreatesNothing()
+{
+    QFETCH(QString, relativePath);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const ProjectFileWriteResult r =
+        writeProjectFileAtomic(dir.path() + QLatin1Char('/') + relativePath, snapshotOf(bytes));
+    QVERIFY(!r.ok);
+    QVERIFY(!r.message.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                        QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestProjectFileStore::concurrentSavesInstallTheNewestSnapshot()
@@ -543,7 +719,8 @@ void TestProjectFileStore::concurrentSavesInstallTheNewestSnapshot()
     for (int i = kWriters - 1; i >= 0; --i)
         threads.emplace_back([&, i] {
             results[size_t(i)] =
-                writeProjectFileAtomic(path, payloads[size_t(i)], sequences[size_t(i)]);
+                writeProjectFileAtomic(
+                    path, ProjectFileSnapshot{payloads[size_t(i)], sequences[size_t(i)]});
         });
     for (auto& t : threads)
         t.join();
@@ -703,7 +880,7 @@ void TestProjectFileStore::openDuringSaveSeesTheSavedFile()
     g_locksTaken = 0;
     HookGuard guard(&holdBeforeRename);
     ProjectFileWriteResult saved;
-    std::thread save([&] { saved = writeProjectFileAtomic(path, bytes); });
+    std::thread save([&] { saved = writeProjectFileAtomic(path, snapshotOf(bytes)); });
     g_saveHeld.acquire();
     ProjectFileOpenResult opened;
     std::thread open([&] { opened = openProjectFile(path); });
@@ -729,7 +906,7 @@ void TestProjectFileStore::pipeUnderTheProjectNameIsNeverWaitedOn()
     QVERIFY(!open.ok);
     QVERIFY(!open.message.isEmpty());
     const ProjectFileWriteResult save =
-        writeProjectFileAtomic(path, projectBytes(QStringLiteral("x")));
+        writeProjectFileAtomic(path, snapshotOf(projectBytes(QStringLiteral("x"))));
     QVERIFY(!save.ok);
     QVERIFY(!save.message.isEmpty());
     QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
@@ -767,7 +944,7 @@ void TestProjectFileStore::openWhoseRestoreFailsKeepsTheBackup()
     QVERIFY(entriesLike(dir.path(), QStringLiteral(".cvx_save_*")).isEmpty());
     // The next save puts the project back under its name and leaves the backup alone.
     const QByteArray bytes = projectBytes(QStringLiteral("nuevo"));
-    QVERIFY(writeProjectFileAtomic(path, bytes).ok);
+    QVERIFY(writeProjectFileAtomic(path, snapshotOf(bytes)).ok);
     QCOMPARE(readRaw(path), bytes);
     QCOMPARE(readRaw(path + QStringLiteral(".bak")), backup);
 }

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "dxf/dwg/dwgbitreader.h"
+#include "dxf/dwg/dwgrecords.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Corva {
+
+// Version switches of the object layouts, from the file's six-character version string.
+struct DwgVersionFlags
+{
+    bool r13r14 = false; // before AC1015
+    bool r2004 = false;  // AC1018 and later: extension-dictionary bit, entity colour flags
+    bool r2007 = false;  // AC1021 and later: strings in the string stream as UTF-16
+    bool r2010 = false;  // AC1024 and later: handle-stream size up front, object type as BOT
+    bool r2013 = false;  // AC1027 and later
+    bool r2018 = false;  // AC1032 and later
+
+    static DwgVersionFlags fromVersion(const std::string& version);
+};
+
+struct DwgClass
+{
+    int16_t classNumber = 0;
+    int16_t proxyFlags = 0;
+    std::string applicationName;
+    std::string className;
+    std::string dxfName;
+    bool wasZombie = false;
+    int16_t itemClassId = 0;
+};
+
+struct DwgObjectMapEntry
+{
+    uint64_t handle = 0;
+    uint64_t offset = 0;
+};
+
+// Cancellation and work bounds of one read. The walk polls the flag and stops when the bytes it
+// has decoded exceed the budget (objects may overlap in a forged map).
+struct DwgReadLimits
+{
+    const std::atomic<bool>* cancel = nullptr;
+    std::atomic<int>* progress = nullptr; // 0..100 while the objects are walked
+    uint64_t workBudgetBytes = 0; // 0: derived from the buffer size
+    uint64_t maxExpandedEntities = 0; // 0: derived from the drawing
+    bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
+};
+
+// Everything the object walk of one drawing fills, shared by both file parsers.
+struct DwgDrawingLists
+{
+    std::vector<LineEntity> lines;
+    DwgBlockData blockData;
+    std::vector<CircleEntity> circles;
+    std::vector<TextEntity> texts;
+    std::vector<MTextEntity> mtexts;
+    std::vector<ArcEntity> arcs;
+    std::vector<SplineEntity> splines;
+    std::vector<HatchEntity> hatches;
+    std::vector<PointEntity> points;
+    std::vector<EllipseEntity> ellipses;
+    std::vector<SolidEntity> solids;
+    std::vector<TraceEntity> traces;
+    std::vector<Face3DEntity> faces3d;
+    std::vector<PolylineEntity> polylines;
+    DwgEntityCounts counts;
+    std::map<std::string, DwgLayerRecordInfo> layers;
+    std::vector<DxfTextStyleRecord> textStyles;
+    std::map<uint64_t, std::string> styleNamesByHandle;
+    // 2D polyline vertices by their owner's handle, attached after the walk.
+    std::map<uint64_t, std::vector<Point3D>> pendingVertices;
+    std::map<uint64_t, std::string> layerNamesByHandle;
+    std::map<uint64_t, std::string> linetypeNamesByHandle;
+    std::vector<DwgClass> classes;
+
+    void clearLists();
+};
+
+// Reads the object map: sections of a big-endian 16-bit size (the size includes those two
+// bytes, a 2-byte check value follows), each a run of handle and offset increments. Offsets are
+// absolute for R13-R2000 files and relative to the objects section for later ones. Stops at the
+// first unusable section; the number of entries is bounded by the bytes present.
+std::vector<DwgObjectMapEntry> readDwgObjectMap(const uint8_t* data, size_t size, size_t start, size_t end);
+
+// Class records from bit-coded class data; at most maxRecords, while 33 bits remain.
+std::vector<DwgClass> readDwgClassRecords(BitReader& r, const DwgVersionFlags& flags, BitReader* strings,
+                                          int maxRecords, bool withCounts);
+
+// Start of the R2007+ string stream of data that ends (exclusive) at bit `endBit`; false when
+// the object carries none.
+bool dwgStringStreamStart(const BitReader& r, uint64_t endBit, uint64_t& start);
+
+// 2 to 100000 vertices of plausible coordinates, a finite non-zero length up to 1e9 and an area
+// up to 1e16; outside block definitions at least one coordinate of magnitude 1 or more.
+bool isReasonablePolylineGeometry(const LWPolyline& polyline);
+
+// Adds an object's type to the count-only tallies.
+void tallyDwgEntityTypeForCount(DwgEntityCounts& counts, int type, int lwpolylineType, int hatchClass);
+
+// Frames every object of the map inside `buffer`, decodes the kinds it knows and files them in
+// the lists; accepted lightweight polylines go to `result`. Never throws.
+class DwgObjectWalker
+{
+public:
+    DwgObjectWalker(DwgDrawingLists& lists, std::vector<LWPolyline>& result, const DwgReadOptions& options,
+                    const DwgVersionFlags& flags, const DwgReadLimits& limits);
+
+    void walk(const uint8_t* buffer, size_t size, const std::vector<DwgObjectMapEntry>& map);
+    // Decodes the one object whose size prefix starts at `offset`; false when it cannot be framed.
+    bool decodeObjectAt(const uint8_t* buffer, size_t size, uint64_t offset, uint64_t mapHandle);
+
+    bool stoppedByBudget() const { return m_stoppedByBudget; }
+    bool cancelled() const { return m_cancelled; }
+    const Bounds2D& extent() const { return m_extent; }
+
+private:
+    struct Object;
+    void decode(Object& o);
+
+    DwgDrawingLists& m_lists;
+    std::vector<LWPolyline>& m_result;
+    DwgReadOptions m_options;
+    DwgVersionFlags m_flags;
+    DwgReadLimits m_limits;
+    int m_lwpolylineType = 77;
+    int m_hatchType = 78;
+    std::vector<int> m_lwpolylineClasses;
+    std::vector<int> m_hatchClasses;
+    Bounds2D m_extent;
+    bool m_stoppedByBudget = false;
+    bool m_cancelled = false;
+};
+
+} // namespace Corva
