@@ -1,5 +1,6 @@
 #include "canvas/canvasgeometry.h"
 
+#include "dxf/acicolortable.h"
 #include "model/entities/linedata.h"
 #include "model/entities/textdata.h"
 #include "model/lot/lot.h"
@@ -370,6 +371,23 @@ QColor resolveProjectTextColor(const TextData& text, bool darkTheme, const QColo
     if (!fallback.isValid())
         return darkTheme ? QColor(235, 235, 235) : QColor(50, 50, 50);
     return adaptBlackWhiteForBg(fallback, darkTheme);
+}
+
+QColor resolveVisibleDxfTextColor(int trueColor, int colorAci, bool darkTheme)
+{
+    const QColor themeDefault = darkTheme ? QColor(220, 220, 180) : QColor(60, 60, 60);
+    QColor c;
+    if (trueColor >= 0 && trueColor <= 0xFFFFFF)
+        c = QColor::fromRgb(QRgb(trueColor) | 0xFF000000u);
+    else if (colorAci >= 1 && colorAci <= 255)
+        c = QColor::fromRgb(kAciColorTable[static_cast<size_t>(colorAci)] | 0xFF000000u);
+    else
+        c = themeDefault;
+    if (!darkTheme && c.red() > 240 && c.green() > 240 && c.blue() > 240)
+        return QColor(0, 0, 0);
+    if (darkTheme && c.red() <= 17 && c.green() <= 17 && c.blue() <= 17)
+        return QColor(220, 220, 180);
+    return c;
 }
 
 } // namespace Corva

@@ -64,5 +64,9 @@ QString joinLabelPrefix(const QString& prefix, const QString& value);
 // Layer width when finite and > 0.01 mm, else the entity's under the same test, else 0.25.
 double resolvedLayerStrokeWidth(double layerWidthMm, double entityWidthMm);
 QColor resolveProjectTextColor(const TextData& text, bool darkTheme, const QColor& fallback);
+// Colour of an imported DXF text: its true colour, else its ACI colour (1..255), else the theme
+// default; then near-white on the light theme becomes black and near-black on the dark theme
+// the default light ink. Arguments are the text's colour fields.
+QColor resolveVisibleDxfTextColor(int trueColor, int colorAci, bool darkTheme);
 
 } // namespace Corva

@@ -449,6 +449,7 @@ IncrementalSceneContent DrawingCanvas::incrementalContent()
     auto present = [](const auto* list) { return list && !list->isEmpty(); };
     c.blockingContent = present(m_surveyPoints) || present(m_polylines)
                         || present(m_projectDimensions) || present(m_supportPointCallouts)
+                        || present(m_dxfTexts)
                         || (m_terrainTin && !m_terrainTin->vertices.isEmpty() && !m_terrainTin->triangles.isEmpty())
                         || (m_terrainContours && !m_terrainContours->lines.isEmpty())
                         || m_captureMode != VisualCaptureLayerMode::Normal;

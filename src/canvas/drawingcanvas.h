@@ -13,6 +13,7 @@
 #include "canvas/canvasselection.h"
 #include "canvas/canvasviewtransform.h"
 #include "canvas/lots/lotspatialcache.h"
+#include "dxf/dxfbridge.h"
 
 #include <QList>
 #include <QOpenGLWidget>
@@ -114,6 +115,8 @@ public:
     void setProjectDimensions(const QList<Corva::DimensionData>* dimensions);
     void setSurveyPoints(const QList<Corva::SurveyPoint>* points);
     void setSupportPointCallouts(const QList<Corva::SupportPointCallout>* callouts);
+    // Imported DXF texts: never counted as data, no selection; one blocks incremental pans.
+    void setDxfTexts(const QList<Corva::DxfBridge::DxfText>* texts);
     void setTerrainContours(const Corva::TerrainContourSet* contours);
     void setTerrainTinSurface(const Corva::TerrainTinSurface* tin);
     void setDimensionDefaultPrototype(const Corva::DimensionData& prototype);
@@ -323,6 +326,7 @@ private:
     const QList<Corva::SurveyPoint>* m_surveyPoints = nullptr;
     const QList<Corva::SupportPointCallout>* m_supportPointCallouts = nullptr;
     const Corva::TerrainContourSet* m_terrainContours = nullptr;
+    const QList<Corva::DxfBridge::DxfText>* m_dxfTexts = nullptr;
     const Corva::TerrainTinSurface* m_terrainTin = nullptr;
     std::unique_ptr<Corva::DimensionData> m_dimensionDefaultPrototype;
     Corva::CanvasSelectionState m_selection;

@@ -119,6 +119,12 @@ void DrawingCanvas::setSupportPointCallouts(const QList<SupportPointCallout>* ca
     update();
 }
 
+void DrawingCanvas::setDxfTexts(const QList<DxfBridge::DxfText>* texts)
+{
+    m_dxfTexts = texts;
+    update();
+}
+
 void DrawingCanvas::setTerrainContours(const TerrainContourSet* contours)
 {
     m_terrainContours = contours;

@@ -171,6 +171,14 @@ private slots:
         lot.display_name = QStringLiteral("  Lote A ");
         QCOMPARE(formatLotCenterName(lot, 4), QStringLiteral("Lote A"));
 
+        // ACI 7 is white in the table: drawn black on the light theme.
+        QCOMPARE(resolveVisibleDxfTextColor(-1, 7, false), QColor(0, 0, 0));
+        QCOMPARE(resolveVisibleDxfTextColor(-1, 0, false), QColor(60, 60, 60)); // by block
+        QCOMPARE(resolveVisibleDxfTextColor(-1, 256, true), QColor(220, 220, 180)); // by layer
+        QCOMPARE(resolveVisibleDxfTextColor(0x102030, 1, true), QColor(0x10, 0x20, 0x30));
+        QCOMPARE(resolveVisibleDxfTextColor(0x000000, 1, true), QColor(220, 220, 180));
+        QCOMPARE(resolveVisibleDxfTextColor(-1, 1, false), QColor(255, 0, 0));
+
         TextData t;
         QCOMPARE(resolveProjectTextColor(t, true, QColor()), QColor(235, 235, 235));
         QCOMPARE(resolveProjectTextColor(t, false, QColor()), QColor(50, 50, 50));

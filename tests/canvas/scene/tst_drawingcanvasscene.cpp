@@ -109,11 +109,23 @@ private slots:
         QCOMPARE(canvas.sceneRebuildCount(), rebuilds + 1);
         QCOMPARE(canvas.sceneIncrementalCount(), 1);
 
+        // One DXF text also makes every pan rebuild.
+        canvas.setSurveyPoints(nullptr);
+        QList<DxfBridge::DxfText> dxfTexts(1);
+        canvas.setDxfTexts(&dxfTexts);
+        canvas.prepareSceneCacheForPaint();
+        const int withText = canvas.sceneRebuildCount();
+        canvas.panBy(QPointF(3, 0));
+        canvas.prepareSceneCacheForPaint();
+        QCOMPARE(canvas.sceneRebuildCount(), withText + 1);
+        QCOMPARE(canvas.sceneIncrementalCount(), 1);
+        canvas.setDxfTexts(nullptr);
+
         // update() after an overlay request still rebuilds.
         canvas.requestOverlayRefresh();
         canvas.update();
         canvas.prepareSceneCacheForPaint();
-        QCOMPARE(canvas.sceneRebuildCount(), rebuilds + 2);
+        QCOMPARE(canvas.sceneRebuildCount(), withText + 2);
     }
 
     // While sprites are reusable (same view) the lots paint on the GUI thread, so that every
