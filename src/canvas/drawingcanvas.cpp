@@ -720,21 +720,27 @@ void DrawingCanvas::drawBaseGeometries(QPainter& painter, BaseGeometryPass pass)
 {
     if (!m_baseGeometries || m_baseGeometries->isEmpty())
         return;
-    const QRectF visible = m_view.visibleWorldRect();
+    const QList<int> candidates = queryBaseGeometryCandidateIndices(m_view.visibleWorldRect());
+    const QList<BaseGeometryRenderCacheEntry>& entries = m_baseRenderCache.entries();
     const QColor ink = m_theme == Dark ? QColor(220, 220, 220) : QColor(40, 40, 40);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(cosmeticPen(ink, 1.0));
-    for (const LineData& line : *m_baseGeometries) {
-        if (!line.is_visible || line.vertices.size() < 2)
+    for (int i : candidates) {
+        if (i >= entries.size() || i >= m_baseGeometries->size())
             continue;
+        const LineData& line = m_baseGeometries->at(i);
         const bool road = line.source_type.compare(QLatin1String("road_cross_section"), Qt::CaseInsensitive) == 0;
         if ((pass == BaseGeometryPass::WithoutRoadCrossSections && road)
             || (pass == BaseGeometryPass::RoadCrossSectionsOnly && !road))
             continue;
-        const bool closed = line.geometry_type == QLatin1String("polygon");
-        if (!vertexChainWorldBounds(line.vertices, closed).adjusted(-1e-9, -1e-9, 1e-9, 1e-9).intersects(visible))
+        const BaseGeometryRenderCacheEntry& e = entries[i];
+        if (e.isPoint) {
+            const QPointF s = m_view.worldToScreen(QPointF(line.vertices.first().pos.x, line.vertices.first().pos.y));
+            painter.drawEllipse(s, 2.0, 2.0);
             continue;
-        painter.drawPath(screenPath(sampledWorldPathPoints(line.vertices, closed), m_view, closed));
+        }
+        if (e.worldPoints.size() >= 2)
+            painter.drawPath(screenPath(e.worldPoints, m_view, e.isClosed));
     }
 }
 
@@ -770,6 +776,20 @@ void DrawingCanvas::drawSurveyPoints(QPainter& painter)
         painter.drawLine(s + QPointF(-3, -3), s + QPointF(3, 3));
         painter.drawLine(s + QPointF(-3, 3), s + QPointF(3, -3));
     }
+}
+
+void DrawingCanvas::invalidateBaseGeometryRenderCache()
+{
+    m_baseRenderCache.markDirty();
+}
+
+QList<int> DrawingCanvas::queryBaseGeometryCandidateIndices(const QRectF& worldRect) const
+{
+    if (isGuiThread())
+        m_baseRenderCache.rebuildIfNeeded(m_baseGeometries, m_points.radius);
+    if (!m_baseGeometries || m_baseGeometries->isEmpty() || m_baseRenderCache.dirty())
+        return {};
+    return m_baseRenderCache.query(worldRect);
 }
 
 void DrawingCanvas::invalidateLotSpatialCache()

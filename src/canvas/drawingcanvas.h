@@ -12,6 +12,7 @@
 #include "canvas/canvassceneplan.h"
 #include "canvas/canvasselection.h"
 #include "canvas/canvasviewtransform.h"
+#include "canvas/base/basegeometryrendercache.h"
 #include "canvas/lots/lotspatialcache.h"
 #include "dxf/dxfbridge.h"
 
@@ -237,6 +238,8 @@ public:
     const Corva::CanvasLabelSpriteCache* labelSpriteCache() const { return m_labelSprites.get(); }
     bool labelSpritesReusable() const { return m_labelSpritesReusable; }
     void invalidateLotSpatialCache();
+    void invalidateBaseGeometryRenderCache();
+    QList<int> queryBaseGeometryCandidateIndices(const QRectF& worldRect) const;
     QList<int> queryLotCandidateIndices(const QRectF& worldRect) const;
     bool lotBandsCandidate() const;
     bool lotBandsEligible(const QPainter& painter) const;
@@ -298,6 +301,7 @@ private:
     Corva::CanvasRuntimeInfo m_runtime;
     // Rebuilt on the GUI thread only (drawLots, drawLotsInBands); band workers read it.
     mutable Corva::LotSpatialCache m_lotSpatial;
+    mutable Corva::BaseGeometryRenderCache m_baseRenderCache;
     bool m_lotBandsEnabled = true;
     int m_lotBandPaints = 0;
     // Label sprites survive a rebuild only while scale, pan, centre, ratio, device size and the

@@ -71,6 +71,7 @@ void DrawingCanvas::setBaseGeometries(const QList<LineData>* lines)
         });
     }
     const bool remapped = syncBaseGeometryIndexReferences(lines);
+    invalidateBaseGeometryRenderCache();
     ++m_geometryRevision;
     m_panAdmissibilityKnown = false;
     refreshRenderableData();
@@ -242,6 +243,7 @@ bool DrawingCanvas::syncBaseGeometryIndexReferences(const QList<LineData>* lines
     m_baseGeometryKeysValid = true;
     m_baseGeometries = lines;
     if (remapped) {
+        invalidateBaseGeometryRenderCache();
         ++m_geometryRevision;
         m_panAdmissibilityKnown = false;
     }
@@ -440,6 +442,7 @@ void DrawingCanvas::setSurveyPointTextHeight(double v)
 void DrawingCanvas::setSurveyPointRadius(double v)
 {
     m_points.radius = atLeastOrFloor(v, 0.1);
+    invalidateBaseGeometryRenderCache(); // point symbols grow the bounds by this radius
     update();
 }
 
