@@ -151,9 +151,16 @@ void DrawingCanvas::computeViewExtents()
         for (const LineData& line : *m_baseGeometries) {
             if (!line.is_visible)
                 continue;
-            // Hatch and leader bounds come with the entity kit; their vertices stand in.
-            for (const Vertex& v : line.vertices)
-                add(v.pos.x, v.pos.y);
+            if (line.hatch.isEmpty() && line.leader.isEmpty()) {
+                for (const Vertex& v : line.vertices)
+                    add(v.pos.x, v.pos.y);
+            } else {
+                const QRectF b = baseGeometryWorldBounds(line);
+                if (!b.isNull()) {
+                    add(b.left(), b.top());
+                    add(b.right(), b.bottom());
+                }
+            }
         }
     }
     if (m_surveyPoints) {

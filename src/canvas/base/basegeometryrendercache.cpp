@@ -1,5 +1,7 @@
 #include "canvas/base/basegeometryrendercache.h"
 
+#include "cad/kit/hatch/dxfhatchrender.h"
+#include "cad/kit/leader/dxfleadergeometry.h"
 #include "canvas/canvasgeometry.h"
 #include "model/entities/linedata.h"
 
@@ -26,6 +28,15 @@ QRectF pointsBounds(const QList<QPointF>& pts)
 }
 
 } // namespace
+
+QRectF baseGeometryWorldBounds(const LineData& line)
+{
+    if (!line.leader.isEmpty())
+        return DxfLeader::bounds(line.leader);
+    if (!line.hatch.isEmpty())
+        return DxfHatch::boundary(line.hatch, true).boundingRect();
+    return vertexChainWorldBounds(line.vertices, false);
+}
 
 BaseGeometryRenderCacheEntry baseGeometryRenderCacheEntry(const LineData& line, double pointRadius)
 {
@@ -62,8 +73,14 @@ BaseGeometryRenderCacheEntry baseGeometryRenderCacheEntry(const LineData& line, 
             e.worldPoints = sampledWorldPathPoints(line.vertices, e.isClosed);
     }
     QRectF b = e.isPoint ? QRectF(centre, centre) : pointsBounds(e.worldPoints);
-    if (e.worldPoints.isEmpty() && !e.isPoint)
+    if (!line.hatch.isEmpty() || !line.leader.isEmpty()) {
+        // Hatches and leaders are painted by their own renderers; only their extent is kept.
+        e.worldPoints.clear();
+        e.isPoint = false;
+        b = baseGeometryWorldBounds(line);
+    } else if (e.worldPoints.isEmpty() && !e.isPoint) {
         b = vertexChainWorldBounds(line.vertices, false);
+    }
     // Stroke margin: wide polylines by half their width, points by their symbol radius.
     const double margin = std::max({line.polyline_width / 2.0, e.isPoint ? pointRadius : 0.0, 0.0});
     e.bounds = b.adjusted(-margin, -margin, margin, margin);

@@ -2,8 +2,8 @@
 
 // World outlines of the base geometries, sampled once after the list changed and reused by every
 // paint: bulge chains, circles, arcs and ellipses are sampled, bounds are grown by the stroke
-// margin, and a box index answers which geometries meet the view. Hatches, leaders and splines
-// are outlined by their vertex chain until their own renderers take them over.
+// margin, and a box index answers which geometries meet the view. Hatches and leaders take the
+// bounds of their boundary or leader geometry; splines are outlined by their control chain.
 //
 // Threads: rebuilt on the GUI thread; read-only afterwards.
 
@@ -36,6 +36,9 @@ struct BaseGeometryRenderCacheEntry
 
 // One entry for a geometry (not prepared when invisible or without vertices).
 BaseGeometryRenderCacheEntry baseGeometryRenderCacheEntry(const LineData& line, double pointRadius);
+// World bounds of what a geometry shows: its hatch boundary, its leader, else its vertices
+// (arcs included).
+QRectF baseGeometryWorldBounds(const LineData& line);
 
 class BaseGeometryRenderCache
 {

@@ -1,5 +1,6 @@
 #include "canvas/base/basegeometryrendercache.h"
 #include "canvas/drawingcanvas.h"
+#include "model/entities/dxfleader.h"
 #include "model/entities/linedata.h"
 
 #include <QTest>
@@ -76,6 +77,26 @@ private slots:
         LineData hidden = lineOf({{0, 0}, {1, 1}});
         hidden.is_visible = false;
         QVERIFY(!baseGeometryRenderCacheEntry(hidden, 0.4).prepared);
+    }
+
+    // A leader's extent comes from its branches, not from the record's vertices.
+    void leaderBoundsFromLeaderGeometry()
+    {
+        LineData leader = lineOf({{0, 0}});
+        leader.leader = DxfLeader::fromPoints({QPointF(100, 100), QPointF(120, 110)}, 1.0);
+        const QRectF b = baseGeometryWorldBounds(leader);
+        QVERIFY(b.contains(QPointF(110, 105)));
+        QVERIFY(!b.contains(QPointF(0, 0)));
+        const BaseGeometryRenderCacheEntry e = baseGeometryRenderCacheEntry(leader, 0.4);
+        QVERIFY(e.prepared && !e.isPoint && e.worldPoints.isEmpty());
+        QVERIFY(e.bounds.contains(QPointF(110, 105)));
+
+        DrawingCanvas canvas;
+        canvas.resize(400, 300);
+        QList<LineData> lines{leader};
+        canvas.setBaseGeometries(&lines); // first data frames the view on the leader
+        const QPointF s = canvas.worldToScreen(b.center());
+        QVERIFY(std::abs(s.x() - 200) < 1e-6 && std::abs(s.y() - 150) < 1e-6);
     }
 
     void queryAndInvalidation()
