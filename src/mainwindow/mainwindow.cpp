@@ -1,5 +1,7 @@
 #include "mainwindow/mainwindow.h"
 
+#include "canvas/drawingcanvas.h"
+
 #include "app/appconfig.h"
 #include "mainwindow/documents/documentfiles.h"
 #include "mainwindow/helpcards.h"
@@ -34,6 +36,8 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QOpenGLContext>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -45,6 +49,19 @@
 #include <utility>
 
 namespace {
+
+// Whether the platform can give the model canvas an OpenGL context. A visible QOpenGLWidget
+// without one brings the whole window down at its first repaint (the offscreen platform, a
+// display without GL), so the document page then shows the lot list alone.
+bool openGlAvailable()
+{
+    static const bool available = [] {
+        QOpenGLContext context;
+        return context.create();
+    }();
+    return available;
+}
+
 
 const QSet<QString>& droppableExtensions()
 {
@@ -243,8 +260,8 @@ void MainWindow::buildCentralArea()
     start->addWidget(m_recentList, 1);
     m_stack->addWidget(m_startPage);
 
-    // Document page. The model canvas is not part of this window yet; the page lists the
-    // project's lots with their measured figures.
+    // Document page: the model canvas, with the project's lots and their measured figures
+    // beside it.
     m_documentPage = new QWidget(m_stack);
     m_documentPage->setObjectName(QStringLiteral("documentPage"));
     auto* doc = new QVBoxLayout(m_documentPage);
@@ -258,7 +275,20 @@ void MainWindow::buildCentralArea()
                                 QStringLiteral("Vértices")});
     m_lotList->setRootIsDecorated(false);
     m_lotList->setUniformRowHeights(true);
-    doc->addWidget(m_lotList, 1);
+    auto* split = new QSplitter(Qt::Horizontal, m_documentPage);
+    if (openGlAvailable()) {
+        m_canvas = new DrawingCanvas(split);
+        m_canvas->setObjectName(QStringLiteral("mainCanvas"));
+        split->addWidget(m_canvas);
+    } else {
+        qWarning().noquote()
+            << QStringLiteral("[CanvasGL] sin OpenGL: el documento se muestra sin lienzo");
+    }
+    m_lotList->setParent(split);
+    split->addWidget(m_lotList);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    doc->addWidget(split, 1);
     m_stack->addWidget(m_documentPage);
 
     setCentralWidget(central);
@@ -718,6 +748,15 @@ void MainWindow::refreshDocumentView()
     }
     m_lotList->addTopLevelItems(items);
     m_lotList->setUpdatesEnabled(true);
+    if (m_canvas) {
+        const QString documentKey =
+            m_core->activeDocumentId() + QLatin1Char('\n') + p.project_file_path;
+        const bool otherDocument = m_canvasFeed.take(p, documentKey);
+        m_canvasFeed.pushTo(*m_canvas);
+        if (otherDocument) {
+            m_canvas->zoomToFit();
+        }
+    }
 }
 
 void MainWindow::updateMenuStates()

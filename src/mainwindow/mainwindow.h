@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/documents/canvasfeed.h"
 #include "mainwindow/documents/documentcore.h"
 #include "mainwindow/uistate/projectuistate.h"
 #include "mainwindow/update/verifiedinstaller.h"
@@ -20,6 +21,7 @@ class QStackedWidget;
 class QTabBar;
 class QTimer;
 class QTreeWidget;
+class DrawingCanvas;
 
 // The application's single main window. A thin shell: the documents, their files, autosave,
 // the write lock and the save bookkeeping live in Corva::DocumentCore, which the window drives
@@ -156,6 +158,8 @@ private:
     QTimer* m_bannerTimer = nullptr;
     QLabel* m_documentHeader = nullptr;
     QTreeWidget* m_lotList = nullptr;
+    DrawingCanvas* m_canvas = nullptr;
+    Corva::CanvasFeed m_canvasFeed;
     QTreeWidget* m_recentList = nullptr;
     QLabel* m_measureIndicator = nullptr;
     QAction* m_saveAction = nullptr;
