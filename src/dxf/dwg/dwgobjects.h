@@ -100,6 +100,13 @@ bool dwgStringStreamStart(const BitReader& r, uint64_t endBit, uint64_t& start);
 // up to 1e16; outside block definitions at least one coordinate of magnitude 1 or more.
 bool isReasonablePolylineGeometry(const LWPolyline& polyline);
 
+// Second reading of a LAYER record whose field-by-field decoding failed: the common data from
+// bit `commonBit` (just after the type) walked with strict limits, the name 8 bits further on,
+// and from 2004 on the colour searched byte-wise. On success writes valid, name, colour, true
+// colour and lineweight of `layer` and leaves its other fields.
+bool parseDwgLayerRecordFallback(const uint8_t* data, size_t size, uint64_t commonBit, const DwgVersionFlags& flags,
+                                 uint64_t handleStreamBits, DwgLayerRecordInfo& layer);
+
 // Adds an object's type to the count-only tallies.
 void tallyDwgEntityTypeForCount(DwgEntityCounts& counts, int type, int lwpolylineType, int hatchClass);
 
@@ -122,6 +129,10 @@ public:
 private:
     struct Object;
     void decode(Object& o);
+    // Whole-object scans of damaged LINE, CIRCLE, TEXT and MTEXT objects share one budget of bit
+    // offsets per walk, proportional to the buffer, so damaged drawings stay linear to read.
+    bool allowScan(int type, uint64_t objectBytes);
+    static constexpr uint64_t kBaseScanOffsets = 1u << 22;
 
     DwgDrawingLists& m_lists;
     std::vector<LWPolyline>& m_result;
@@ -135,6 +146,8 @@ private:
     Bounds2D m_extent;
     bool m_stoppedByBudget = false;
     bool m_cancelled = false;
+    uint64_t m_scanLimit = kBaseScanOffsets;
+    uint64_t m_scanSpent = 0;
 };
 
 } // namespace Corva
