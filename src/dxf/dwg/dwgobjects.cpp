@@ -521,6 +521,75 @@ void DwgObjectWalker::walk(const uint8_t* buffer, size_t size, const std::vector
     }
 }
 
+bool DwgObjectWalker::decodableType(int type) const
+{
+    switch (type) {
+    case 1: case 2: case 7: case 10: case 11: case 15: case 16: case 17: case 18: case 19: case 20: case 21:
+    case 22: case 23: case 24: case 25: case 26: case 27: case 28: case 31: case 32: case 35: case 36:
+    case 44: case 49: case 51: case 53: case 57: case 77: case 78:
+        return true;
+    default:
+        return type >= 500
+            && (std::find(m_lwpolylineClasses.begin(), m_lwpolylineClasses.end(), type) != m_lwpolylineClasses.end()
+                || std::find(m_hatchClasses.begin(), m_hatchClasses.end(), type) != m_hatchClasses.end());
+    }
+}
+
+void DwgObjectWalker::scan(const uint8_t* buffer, size_t size)
+{
+    if (!buffer || size == 0)
+        return;
+    const uint64_t budget = m_limits.workBudgetBytes ? m_limits.workBudgetBytes
+                                                     : static_cast<uint64_t>(size) * 4 + (1u << 20);
+    m_scanLimit = kBaseScanOffsets + static_cast<uint64_t>(size) * 8;
+    uint64_t spent = 0;
+    std::unordered_set<uint64_t> seenHandles;
+    for (size_t at = 0; at < size;) {
+        if ((at & 0xFFFF) == 0) {
+            if (m_limits.cancelled()) {
+                m_cancelled = true;
+                return;
+            }
+            if (m_limits.progress)
+                m_limits.progress->store(static_cast<int>(static_cast<uint64_t>(at) * 100 / size),
+                                         std::memory_order_relaxed);
+        }
+        BitReader framing(buffer, size, static_cast<uint64_t>(at) * 8);
+        const uint64_t objectSize = framing.readMS();
+        const uint64_t handleBits = m_flags.r2010 ? framing.readUMC() : 0;
+        const uint64_t startByte = framing.bitPos / 8;
+        const bool fits = objectSize >= 1 && objectSize <= 65536 && (framing.bitPos & 7) == 0 && startByte <= size
+            && objectSize <= size - startByte && handleBits <= objectSize * 8;
+        if (!fits) {
+            ++at;
+            continue;
+        }
+        BitReader head(buffer + startByte, objectSize);
+        const int type = m_flags.r2010 ? head.readBOT() : head.readBS();
+        if (!decodableType(type)) {
+            ++at;
+            continue;
+        }
+        // Objects of one handle are decoded once: a stray match inside data cannot repeat them.
+        if (!m_options.countOnly) {
+            if (!m_flags.r2010 && !m_flags.r13r14)
+                head.readRL();
+            const BitReader::Handle own = head.readHandle();
+            if (own.value == 0 || !seenHandles.insert(own.value).second) {
+                ++at;
+                continue;
+            }
+        }
+        spent += objectSize + 1;
+        if (spent > budget) {
+            m_stoppedByBudget = true;
+            return;
+        }
+        decodeObjectAt(buffer, size, at, 0);
+        at = static_cast<size_t>(startByte + objectSize);
+    }
+}
+
 bool DwgObjectWalker::decodeObjectAt(const uint8_t* buffer, size_t size, uint64_t offset, uint64_t mapHandle)
 {
     if (!buffer || offset >= size)

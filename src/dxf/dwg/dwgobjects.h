@@ -119,6 +119,10 @@ public:
                     const DwgVersionFlags& flags, const DwgReadLimits& limits);
 
     void walk(const uint8_t* buffer, size_t size, const std::vector<DwgObjectMapEntry>& map);
+    // Without an object map: every byte of `buffer` is tried once as an object start (a size
+    // of 1 to 65536 bytes that fits, from 2010 on a handle-stream size within it, and a type
+    // this reader decodes); a decoded object is skipped whole. Under the same budget as walk().
+    void scan(const uint8_t* buffer, size_t size);
     // Decodes the one object whose size prefix starts at `offset`; false when it cannot be framed.
     bool decodeObjectAt(const uint8_t* buffer, size_t size, uint64_t offset, uint64_t mapHandle);
 
@@ -129,6 +133,7 @@ public:
 private:
     struct Object;
     void decode(Object& o);
+    bool decodableType(int type) const;
     // Whole-object scans of damaged LINE, CIRCLE, TEXT and MTEXT objects share one budget of bit
     // offsets per walk, proportional to the buffer, so damaged drawings stay linear to read.
     bool allowScan(int type, uint64_t objectBytes);

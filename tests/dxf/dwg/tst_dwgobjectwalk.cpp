@@ -1,5 +1,6 @@
 #include "dwgbitwriter.h"
 #include "dxf/dwg/dwgobjects.h"
+#include "dxf/dwg/dwgparserr2004plus.h"
 #include "dxf/dwg/dwgpostprocess.h"
 
 #include <QtTest>
@@ -116,6 +117,69 @@ class TestDwgObjectWalk : public QObject
     Q_OBJECT
 
 private slots:
+    void scanWithoutAMapFindsEachObjectOnce()
+    {
+        // Objects with junk between them and one object stored twice; no map.
+        std::vector<uint8_t> bytes = {0xFF, 0x13, 0x00, 0x7A};
+        auto append = [&bytes](const std::vector<uint8_t>& o) { bytes.insert(bytes.end(), o.begin(), o.end()); };
+        append(lineObject(0x41, 1.5, 2.5, 101.5, 52.5));
+        bytes.insert(bytes.end(), {0x01, 0x02, 0x03});
+        append(lwpolylineObject(0x42, 4, 4));
+        append(lineObject(0x43, 10, 10, 20, 20));
+        append(lineObject(0x41, 1.5, 2.5, 101.5, 52.5));
+        bytes.insert(bytes.end(), 5, 0);
+        DwgDrawingLists lists;
+        std::vector<LWPolyline> result;
+        DwgObjectWalker walker(lists, result, DwgReadOptions{}, r2000(), DwgReadLimits{});
+        walker.scan(bytes.data(), bytes.size());
+        QCOMPARE(lists.lines.size(), size_t(2));
+        QCOMPARE(qulonglong(lists.lines[0].handle), 0x41ULL);
+        QCOMPARE(qulonglong(lists.lines[1].handle), 0x43ULL);
+        QCOMPARE(result.size(), size_t(1));
+        QCOMPARE(result[0].vertices.size(), size_t(4));
+    }
+
+    void scanOfForgedBytesIsBounded()
+    {
+        // Every fourth byte starts a 256-byte LINE object: each start is framed once, objects
+        // are skipped whole and the decoded bytes are budgeted.
+        std::vector<uint8_t> bytes(1 << 20);
+        for (size_t i = 0; i < bytes.size(); i += 4) {
+            bytes[i] = 0x00;
+            bytes[i + 1] = 0x01;
+            bytes[i + 2] = 0x44;
+            bytes[i + 3] = 0xC0;
+        }
+        DwgDrawingLists lists;
+        std::vector<LWPolyline> result;
+        DwgReadLimits limits;
+        DwgObjectWalker walker(lists, result, DwgReadOptions{}, r2000(), limits);
+        const auto start = std::chrono::steady_clock::now();
+        walker.scan(bytes.data(), bytes.size());
+        QVERIFY(std::chrono::steady_clock::now() - start < std::chrono::seconds(10));
+        walker.scan(nullptr, 10);
+        walker.scan(bytes.data(), 0);
+        DwgReadOptions countOnly;
+        countOnly.countOnly = true;
+        DwgDrawingLists counted;
+        DwgObjectWalker counter(counted, result, countOnly, r2000(), limits);
+        counter.scan(bytes.data(), bytes.size());
+        // One object per 256 + 2 bytes of framing, never one per byte.
+        QVERIFY(counted.counts.geometryCount > 0);
+        QVERIFY(counted.counts.geometryCount <= int(bytes.size() / 258 + 1));
+    }
+
+    void parserScansTheObjectsSection()
+    {
+        std::vector<uint8_t> objects = lineObject(0x41, 1.5, 2.5, 101.5, 52.5);
+        DwgParserR2004Plus parser{DwgReadOptions{}};
+        parser.flags = r2000();
+        std::vector<LWPolyline> result;
+        parser.parseObjects(objects, result);
+        QCOMPARE(parser.lines.size(), size_t(1));
+        QCOMPARE(parser.lines[0].end.x, 101.5);
+    }
+
     void decodesALineObject()
     {
         Buffer b;
