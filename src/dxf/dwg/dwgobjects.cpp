@@ -434,6 +434,52 @@ bool parseDwgLayerRecordFallback(const uint8_t* data, size_t size, uint64_t comm
     return true;
 }
 
+void readDwgMTextBackground(BitReader& r, const DwgVersionFlags& f, MTextEntity& e)
+{
+    if (r.bitsLeft() <= 1)
+        return;
+    BitReader copy = r;
+    const uint32_t bg = copy.readBL();
+    if (bg < 1 || bg > 31)
+        return;
+    e.backgroundFlags = static_cast<int32_t>(bg);
+    if ((bg & 1) || (f.r2018 && bg > 15)) {
+        e.backgroundScale = copy.readBD();
+        const int16_t index = copy.readBS();
+        const uint32_t rgb = copy.readBL();
+        const uint8_t names = copy.readRC();
+        if (!f.r2007) {
+            if (names & 1)
+                copy.readTV();
+            if (names & 2)
+                copy.readTV();
+        }
+        const uint8_t kind = static_cast<uint8_t>(rgb >> 24);
+        if (kind == 0xC2)
+            e.backgroundTrueColor = static_cast<int32_t>(rgb & 0xFFFFFF);
+        else
+            e.backgroundColorIndex = kind == 0xC3 ? static_cast<int32_t>(rgb & 0xFF) : index;
+        copy.readBL(); // transparency
+    }
+    if (!std::isfinite(e.backgroundScale) || e.backgroundScale > 10.0) {
+        e.backgroundFlags = 0;
+        return;
+    }
+    r = copy;
+}
+
+uint8_t readDwgAttributeFlags(BitReader& r, const DwgVersionFlags& f)
+{
+    if (f.r2010)
+        r.readRC(); // attribute version
+    if (f.r2018 && r.readRC() != 1)
+        return 0; // a multi-line attribute: its own layout follows
+    if (!f.r2007)
+        r.readTV(); // tag
+    r.readBS();     // field length
+    return r.readRC();
+}
+
 struct DwgObjectWalker::Object
 {
     BitReader r;
@@ -981,11 +1027,7 @@ void DwgObjectWalker::decode(Object& o)
         if (type == 1) {
             m_lists.texts.push_back(std::move(e));
         } else {
-            if (f.r2010)
-                r.readRC();
-            o.text(f); // tag
-            r.readBS();
-            const uint8_t attFlags = r.readRC();
+            const uint8_t attFlags = readDwgAttributeFlags(r, f);
             if ((attFlags & 1) || e.ownerHandle == 0 || e.dataEndBit == 0)
                 break;
             m_lists.blockData.attributes.push_back(std::move(e));
@@ -1017,22 +1059,8 @@ void DwgObjectWalker::decode(Object& o)
             e.lineSpacingFactor = r.readBD();
             r.readB();
         }
-        if (f.r2004) {
-            e.backgroundFlags = static_cast<int32_t>(r.readBL());
-            if (e.backgroundFlags & 1) {
-                e.backgroundScale = r.readBD();
-                e.backgroundColorIndex = r.readBS();
-                const uint32_t rgb = r.readBL();
-                const uint8_t flags = r.readRC();
-                if ((rgb >> 24) == 0xC2)
-                    e.backgroundTrueColor = static_cast<int32_t>(rgb & 0xFFFFFF);
-                if (flags & 1)
-                    o.text(f);
-                if (flags & 2)
-                    o.text(f);
-                r.readBL();
-            }
-        }
+        if (f.r2004)
+            readDwgMTextBackground(r, f, e);
         e.styleHandle = o.nextHandle();
         if (!std::isfinite(e.lineSpacingFactor) || e.lineSpacingFactor <= 0 || e.lineSpacingFactor > 100)
             e.lineSpacingFactor = 1.0;

@@ -107,6 +107,16 @@ bool isReasonablePolylineGeometry(const LWPolyline& polyline);
 bool parseDwgLayerRecordFallback(const uint8_t* data, size_t size, uint64_t commonBit, const DwgVersionFlags& flags,
                                  uint64_t handleStreamBits, DwgLayerRecordInfo& layer);
 
+// The background of an MTEXT (2004 and later), read on a copy of `r`: flags outside 1..31 end
+// it unread; with flag 1, or from 2018 on with flags above 15, a scale and a colour follow. A
+// scale that is not finite or above 10 resets the flags and leaves `r` where it was.
+void readDwgMTextBackground(BitReader& r, const DwgVersionFlags& flags, MTextEntity& mtext);
+
+// The fields an ATTRIB adds after its text, read from the end of the text's data: from 2010 on
+// the attribute version; from 2018 on the attribute type, and only a single-line attribute (type
+// 1) carries the tag, field length and flags that follow. Returns the flags (0 when not read).
+uint8_t readDwgAttributeFlags(BitReader& r, const DwgVersionFlags& flags);
+
 // Adds an object's type to the count-only tallies.
 void tallyDwgEntityTypeForCount(DwgEntityCounts& counts, int type, int lwpolylineType, int hatchClass);
 

@@ -117,6 +117,83 @@ class TestDwgObjectWalk : public QObject
     Q_OBJECT
 
 private slots:
+    void mtextBackground_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("expectedFlags");
+        QTest::addColumn<double>("expectedScale");
+        QTest::addColumn<int>("expectedColour");
+        QTest::addColumn<bool>("consumed");
+        QTest::newRow("fill, 2004") << "AC1018" << 1 << 1.5 << 1 << 1.5 << 5 << true;
+        QTest::newRow("text frame 16, 2013") << "AC1027" << 16 << 1.5 << 16 << 0.0 << 0 << true;
+        QTest::newRow("text frame 16, 2018") << "AC1032" << 16 << 1.5 << 16 << 1.5 << 5 << true;
+        QTest::newRow("flags beyond 31") << "AC1032" << 40 << 1.5 << 0 << 0.0 << 0 << false;
+        QTest::newRow("absurd scale") << "AC1018" << 1 << 20.0 << 0 << 20.0 << 5 << false;
+    }
+    void mtextBackground()
+    {
+        QFETCH(QString, version);
+        QFETCH(int, flags);
+        QFETCH(double, scale);
+        QFETCH(int, expectedFlags);
+        QFETCH(double, expectedScale);
+        QFETCH(int, expectedColour);
+        QFETCH(bool, consumed);
+        BitWriter w;
+        w.BL(static_cast<uint32_t>(flags));
+        w.BD(scale);
+        w.BS(5);
+        w.BL(0xC3000005u);
+        w.RC(0);
+        w.BL(0); // transparency
+        const uint64_t end = w.bitPos;
+        w.BS(77); // what follows the background
+        w.alignToByte();
+        const DwgVersionFlags vf = DwgVersionFlags::fromVersion(version.toStdString());
+        BitReader r(w.bytes.data(), w.bytes.size());
+        MTextEntity m;
+        readDwgMTextBackground(r, vf, m);
+        QCOMPARE(m.backgroundFlags, expectedFlags);
+        QCOMPARE(m.backgroundScale, expectedScale);
+        QCOMPARE(m.backgroundColorIndex, expectedColour);
+        if (consumed && (flags & 1 || (vf.r2018 && flags > 15)))
+            QCOMPARE(r.bitPos, end);
+        if (!consumed)
+            QCOMPARE(r.bitPos, uint64_t(0));
+    }
+
+    void attributeFlags_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("attributeType");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("2000") << "AC1015" << -1 << 1;
+        QTest::newRow("2010") << "AC1024" << -1 << 1;
+        QTest::newRow("2018 single line") << "AC1032" << 1 << 1;
+        QTest::newRow("2018 multi-line") << "AC1032" << 2 << 0;
+    }
+    void attributeFlags()
+    {
+        QFETCH(QString, version);
+        QFETCH(int, attributeType);
+        QFETCH(int, expected);
+        const DwgVersionFlags vf = DwgVersionFlags::fromVersion(version.toStdString());
+        BitWriter w;
+        if (vf.r2010)
+            w.RC(0); // attribute version
+        if (attributeType >= 0)
+            w.RC(static_cast<uint8_t>(attributeType));
+        if (!vf.r2007)
+            w.TV("LOTE");
+        w.BS(0);
+        w.RC(1); // invisible
+        w.alignToByte();
+        BitReader r(w.bytes.data(), w.bytes.size());
+        QCOMPARE(int(readDwgAttributeFlags(r, vf)), expected);
+    }
+
     void scanWithoutAMapFindsEachObjectOnce()
     {
         // Objects with junk between them and one object stored twice; no map.
