@@ -13,7 +13,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   xvfb xauth libgl1-mesa-dri
   openssl python3-fonttools
-  python3-ezdxf gdal-bin
+  python3-ezdxf gdal-bin python3-olefile
   clang libclang-rt-14-dev
 )
 

@@ -20,6 +20,23 @@ struct SideGeometry
 
 SideGeometry sideGeometry(const Vec3& p, double bulge, const Vec3& q);
 
+// The circle of a curved side: centre on the chord's perpendicular bisector, at distance
+// h = sqrt(|R² − (chord/2)²|) from the chord's midpoint, on the left of P → Q for bulges in
+// (0, 1] and below −1 and on the right otherwise; start angle is the direction of P from the
+// centre, sweep the signed included angle. `curved` is false for a straight side, and the
+// values may be non-finite for extreme input: callers test them.
+struct SideArc
+{
+    bool curved = false;
+    double centreX = 0.0;
+    double centreY = 0.0;
+    double radius = 0.0;  // |R|
+    double startAngle = 0.0;
+    double sweep = 0.0;
+};
+
+SideArc sideArc(const Vec3& p, double bulge, const Vec3& q);
+
 // Planar length of the side from P (with bulge) to Q.
 double planarSideLength(const Vec3& p, double bulge, const Vec3& q);
 

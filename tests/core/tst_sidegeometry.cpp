@@ -15,6 +15,8 @@ private slots:
     void sides_data();
     void sides();
     void segmentLengthUsesStartBulge();
+    void arcs_data();
+    void arcs();
 };
 
 void TestSideGeometry::sides_data()
@@ -65,6 +67,45 @@ void TestSideGeometry::segmentLengthUsesStartBulge()
     b.bulge = 0.0;
     QVERIFY(std::abs(a.segmentLengthTo(b) - M_PI) < 1e-12);
     QVERIFY(std::abs(b.segmentLengthTo(a) - 2.0) < 1e-12);
+}
+
+void TestSideGeometry::arcs_data()
+{
+    QTest::addColumn<double>("bulge");
+    QTest::addColumn<bool>("curved");
+    QTest::addColumn<double>("centreX");
+    QTest::addColumn<double>("centreY");
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<double>("startAngle");
+    const double pi = M_PI;
+    // From (0,0) to (2,0). Counter-clockwise half circle: centre on the chord, start due west.
+    QTest::newRow("halfCcw") << 1.0 << true << 1.0 << 0.0 << 1.0 << pi;
+    QTest::newRow("halfCw") << -1.0 << true << 1.0 << 0.0 << 1.0 << pi;
+    // Quarter turn counter-clockwise: the centre lies left of P → Q, at (1, 1).
+    QTest::newRow("quarterCcw") << std::tan(pi / 8) << true << 1.0 << 1.0 << std::sqrt(2.0) << -3 * pi / 4;
+    // Three-quarter turn (bulge above 1): the centre lies right of P → Q, at (1, -1).
+    QTest::newRow("threeQuartersCcw") << std::tan(3 * pi / 8) << true << 1.0 << -1.0 << std::sqrt(2.0) << 3 * pi / 4;
+    QTest::newRow("quarterCw") << -std::tan(pi / 8) << true << 1.0 << -1.0 << std::sqrt(2.0) << 3 * pi / 4;
+    QTest::newRow("straight") << 1e-11 << false << 0.0 << 0.0 << 0.0 << 0.0;
+}
+
+void TestSideGeometry::arcs()
+{
+    QFETCH(double, bulge);
+    QFETCH(bool, curved);
+    const Corva::SideArc arc = Corva::sideArc(Vec3{0, 0}, bulge, Vec3{2, 0});
+    QCOMPARE(arc.curved, curved);
+    if (!curved)
+        return;
+    QFETCH(double, centreX);
+    QFETCH(double, centreY);
+    QFETCH(double, radius);
+    QFETCH(double, startAngle);
+    QVERIFY(std::abs(arc.centreX - centreX) < 1e-12);
+    QVERIFY(std::abs(arc.centreY - centreY) < 1e-12);
+    QVERIFY(std::abs(arc.radius - radius) < 1e-12);
+    QVERIFY(std::abs(std::remainder(arc.startAngle - startAngle, 2 * M_PI)) < 1e-12);
+    QVERIFY(std::abs(arc.sweep - 4 * std::atan(bulge)) < 1e-15);
 }
 
 QTEST_GUILESS_MAIN(TestSideGeometry)

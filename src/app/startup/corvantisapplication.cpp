@@ -12,17 +12,17 @@ CorvantisApplication::CorvantisApplication(int& argc, char** argv) : QApplicatio
 
 CorvantisApplication::~CorvantisApplication() = default;
 
-void CorvantisApplication::setMainWindow(MainWindow* window)
+void CorvantisApplication::setMainWindow(QMainWindow* window)
 {
     m_mainWindow = window;
     if (m_pendingOpenPath.isEmpty() || !m_mainWindow) {
         return;
     }
     const QString path = std::exchange(m_pendingOpenPath, QString());
-    QPointer<MainWindow> guarded(window);
+    QPointer<QMainWindow> guarded(window);
     QTimer::singleShot(300, window, [guarded, path] {
         if (guarded) {
-            guarded->openFile(path);
+            QMetaObject::invokeMethod(guarded.data(), "openFile", Q_ARG(QString, path));
         }
     });
 }
@@ -35,10 +35,10 @@ bool CorvantisApplication::event(QEvent* event)
     const QString path = static_cast<QFileOpenEvent*>(event)->file();
     if (!path.isEmpty() && QFile::exists(path)) {
         if (m_mainWindow) {
-            QPointer<MainWindow> guarded(m_mainWindow);
+            QPointer<QMainWindow> guarded(m_mainWindow);
             QTimer::singleShot(0, m_mainWindow.data(), [guarded, path] {
                 if (guarded) {
-                    guarded->openFile(path);
+                    QMetaObject::invokeMethod(guarded.data(), "openFile", Q_ARG(QString, path));
                 }
             });
         } else {

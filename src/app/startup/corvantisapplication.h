@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/startup/mainwindow.h"
-
 #include <QApplication>
+#include <QMainWindow>
 #include <QPointer>
 #include <QString>
 
@@ -18,14 +17,15 @@ public:
     CorvantisApplication(int& argc, char** argv);
     ~CorvantisApplication() override;
 
-    void setMainWindow(MainWindow* window);
+    // The window receives openFile(QString) calls through the meta-object system.
+    void setMainWindow(QMainWindow* window);
     QString pendingOpenPath() const { return m_pendingOpenPath; }
 
 protected:
     bool event(QEvent* event) override;
 
 private:
-    QPointer<MainWindow> m_mainWindow;
+    QPointer<QMainWindow> m_mainWindow;
     QString m_pendingOpenPath;
 };
 

@@ -10,7 +10,6 @@
 #include "app/runtimecapabilities.h"
 #include "app/startup/cacertificates.h"
 #include "app/startup/corvantisapplication.h"
-#include "app/startup/mainwindow.h"
 #include "app/startup/startupsettings.h"
 #include "app/uiprofile.h"
 #include "uikit/macaccessibilityfix.h"
@@ -20,6 +19,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -30,7 +30,7 @@
 
 namespace Corva {
 
-int runCorvantis(int argc, char** argv)
+int runCorvantis(int argc, char** argv, const MainWindowFactory& makeWindow)
 {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
@@ -86,7 +86,8 @@ int runCorvantis(int argc, char** argv)
     const QFont font = interfaceFont();
     QApplication::setFont(font);
 
-    MainWindow window;
+    std::unique_ptr<QMainWindow> owned = makeWindow();
+    QMainWindow& window = *owned;
     window.setWindowTitle(
         QStringLiteral("Corvantis Pro %1").arg(QCoreApplication::applicationVersion()));
 
@@ -99,22 +100,25 @@ int runCorvantis(int argc, char** argv)
     }
     const InitialGeometry initial = initialWindowGeometry(available, compact);
     window.setGeometry(initial.geometry);
-    window.startMaximized = initial.startMaximized;
+    window.setProperty("startMaximized", initial.startMaximized);
 
     app.setMainWindow(&window);
 
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() >= 2 && QFile::exists(arguments.at(1))) {
         const QString path = arguments.at(1);
-        QPointer<MainWindow> guarded(&window);
+        QPointer<QMainWindow> guarded(&window);
         QTimer::singleShot(300, &window, [guarded, path] {
             if (guarded) {
-                guarded->openFile(path);
+                QMetaObject::invokeMethod(guarded.data(), "openFile", Q_ARG(QString, path));
             }
         });
     }
 
-    return app.exec();
+    const int code = app.exec();
+    app.setMainWindow(nullptr);
+    owned.reset();
+    return code;
 }
 
 } // namespace Corva

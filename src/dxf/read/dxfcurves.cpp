@@ -1,4 +1,5 @@
 #include "dxf/read/dxfreadinternal.h"
+#include "dxf/write/dxfgeometry.h"
 
 namespace Corva::NativeDxfReader {
 
@@ -389,48 +390,6 @@ void parsePolyline(const Pairs& pairs, int& index, ReadResult& result)
     storeGeometry(result, std::move(g), toClosed);
 }
 
-namespace {
-
-// Knots of d cubic Bezier spans joined end to end: 0 0 0 0, 1 1 1, ..., d d d d.
-QList<double> bezierKnots(int spans)
-{
-    QList<double> k;
-    for (int i = 0; i < 4; ++i)
-        k.append(0.0);
-    for (int s = 1; s < spans; ++s)
-        for (int i = 0; i < 3; ++i)
-            k.append(double(s));
-    for (int i = 0; i < 4; ++i)
-        k.append(double(spans));
-    return k;
-}
-
-// Control points of the Bezier chain through `anchors` as the program's own DXF writer
-// builds it: inner controls P[i] + (P[i+1] - P[i-1]) / 6, the ends repeated.
-QList<Vec3> bezierControls(const QList<Vec3>& a)
-{
-    QList<Vec3> out;
-    const qsizetype m = a.size();
-    if (m < 2)
-        return out;
-    auto tangent = [&](qsizetype i) {
-        const Vec3& prev = a[std::max<qsizetype>(i - 1, 0)];
-        const Vec3& next = a[std::min(i + 1, m - 1)];
-        return Vec3{(next.x - prev.x) * 0.5, (next.y - prev.y) * 0.5, (next.z - prev.z) * 0.5};
-    };
-    out.append(a[0]);
-    for (qsizetype i = 0; i + 1 < m; ++i) {
-        const Vec3 t0 = tangent(i);
-        const Vec3 t1 = tangent(i + 1);
-        out.append(Vec3{a[i].x + t0.x / 3, a[i].y + t0.y / 3, a[i].z + t0.z / 3});
-        out.append(Vec3{a[i + 1].x - t1.x / 3, a[i + 1].y - t1.y / 3, a[i + 1].z - t1.z / 3});
-        out.append(a[i + 1]);
-    }
-    return out;
-}
-
-} // namespace
-
 QList<Vec3> cadSplineAuthoringPoints(int degree, int flags, const QList<double>& knots,
                                      const QList<Vec3>& controls)
 {
@@ -440,7 +399,7 @@ QList<Vec3> cadSplineAuthoringPoints(int degree, int flags, const QList<double>&
     if (c < 4 || (c - 1) % 3 != 0)
         return {};
     const int spans = int((c - 1) / 3);
-    const QList<double> expected = bezierKnots(spans);
+    const QList<double> expected = cadSplineBezierKnots(spans);
     if (knots.size() != expected.size())
         return {};
     const double s = (knots.last() - knots.first()) / spans;
@@ -453,7 +412,9 @@ QList<Vec3> cadSplineAuthoringPoints(int degree, int flags, const QList<double>&
     QList<Vec3> anchors;
     for (qsizetype i = 0; i < c; i += 3)
         anchors.append(controls[i]);
-    const QList<Vec3> rebuilt = bezierControls(anchors);
+    // Only a spline the program itself wrote (its Bezier chain through the anchors) gives
+    // its anchors back as authoring points.
+    const QList<Vec3> rebuilt = cadSplineBezierControls(anchors);
     if (rebuilt.size() != c)
         return {};
     for (qsizetype i = 0; i < c; ++i) {

@@ -50,12 +50,8 @@ QList<QPointF> vertices(const QJsonObject& leader)
     const QJsonArray branches = leader.value(QLatin1String("branches")).toArray();
     for (const QJsonValue& b : branches) {
         const QJsonArray points = b.toObject().value(QLatin1String("points")).toArray();
-        for (const QJsonValue& p : points) {
-            const QJsonArray a = p.toArray();
-            const double x = a.size() > 0 ? num(a.at(0)) : 0.0;
-            const double y = a.size() > 1 ? num(a.at(1)) : 0.0;
-            out.append(m.map(QPointF(x, y)));
-        }
+        for (const QJsonValue& p : points)
+            out.append(m.map(point(p)));
     }
     return out;
 }
@@ -95,6 +91,26 @@ QJsonObject withVertices(QJsonObject leader, const QList<QPointF>& points)
     }
     leader.insert(QStringLiteral("branches"), branches);
     return leader;
+}
+
+QJsonObject fromPoints(const QList<QPointF>& points, double size)
+{
+    if (points.size() < 2)
+        return QJsonObject();
+    QJsonArray pts;
+    for (const QPointF& p : points)
+        pts.append(pointArray(p));
+    return QJsonObject{{QStringLiteral("version"), 1},
+                       {QStringLiteral("source_type"), QStringLiteral("MULTILEADER")},
+                       {QStringLiteral("arrow_size"), size},
+                       {QStringLiteral("arrow"), true},
+                       {QStringLiteral("text_height"), 2.5 * size},
+                       {QStringLiteral("text_pos"), pointArray(points.last())},
+                       {QStringLiteral("text"), QString()},
+                       {QStringLiteral("font_family"), QStringLiteral("Arial")},
+                       {QStringLiteral("branches"),
+                        QJsonArray{QJsonObject{{QStringLiteral("points"), pts},
+                                               {QStringLiteral("dogleg"), false}}}}};
 }
 
 QJsonObject transformed(const QJsonObject& leader, const QTransform& transform)

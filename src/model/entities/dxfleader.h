@@ -23,6 +23,9 @@ QList<QPointF> vertices(const QJsonObject& leader);
 // local coordinates. Unchanged for an empty leader, a singular transform, or several branches
 // whose total point count differs from the given count.
 QJsonObject withVertices(QJsonObject leader, const QList<QPointF>& points);
+// A multileader through `points` (arrow tip first) with arrowheads of `size`, text height
+// 2.5 x size at the last point, empty text in "Arial"; empty for fewer than two points.
+QJsonObject fromPoints(const QList<QPointF>& points, double size);
 // The leader with "transform" replaced by its current matrix followed by `transform`; an
 // empty leader is returned unchanged.
 QJsonObject transformed(const QJsonObject& leader, const QTransform& transform);

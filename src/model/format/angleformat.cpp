@@ -22,6 +22,9 @@ QString formatRoundedFixed(double value, int decimals)
 
 QString formatAngleLikePython(double degrees, int secondDecimals)
 {
+    // A non-finite angle has no degrees, minutes or seconds to show.
+    if (!std::isfinite(degrees))
+        return QString();
     const int d = std::max(secondDecimals, 0);
     double deg = std::trunc(degrees);
     const double minutesExact = (degrees - deg) * 60.0;

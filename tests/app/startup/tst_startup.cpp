@@ -2,7 +2,7 @@
 #include "app/runtimecapabilities.h"
 #include "app/startup/cacertificates.h"
 #include "app/startup/corvantisapplication.h"
-#include "app/startup/mainwindow.h"
+#include "common/openrecordingwindow.h"
 #include "app/startup/startupsettings.h"
 
 #include <QDir>
@@ -39,7 +39,6 @@ private slots:
     void caCertificates();
     void fileOpenBeforeWindowKeepsLast();
     void fileOpenAfterStartOpensNextTurn();
-    void unknownExtensionShowsBanner();
 
 private:
     QTemporaryDir m_dir;
@@ -359,11 +358,10 @@ void TestStartup::fileOpenBeforeWindowKeepsLast()
     QVERIFY(QCoreApplication::sendEvent(app, &gone)); // accepted, dropped
     QCOMPARE(app->pendingOpenPath(), second);
 
-    MainWindow window;
-    QSignalSpy opened(&window, &MainWindow::fileOpenRequested);
+    OpenRecordingWindow window;
+    QSignalSpy opened(&window, &OpenRecordingWindow::fileOpenRequested);
     app->setMainWindow(&window);
     QVERIFY(app->pendingOpenPath().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isRevealPending(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 5000);
     QCOMPARE(opened.first().first().toString(), second);
     app->setMainWindow(nullptr);
@@ -374,10 +372,9 @@ void TestStartup::fileOpenAfterStartOpensNextTurn()
     auto* app = qobject_cast<CorvantisApplication*>(QCoreApplication::instance());
     const QString path = m_dir.filePath("puntos.txt");
     writeFile(path, "1");
-    MainWindow window;
+    OpenRecordingWindow window;
     app->setMainWindow(&window);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isRevealPending(), 5000);
-    QSignalSpy opened(&window, &MainWindow::fileOpenRequested);
+    QSignalSpy opened(&window, &OpenRecordingWindow::fileOpenRequested);
     QFileOpenEvent event(path);
     QVERIFY(QCoreApplication::sendEvent(app, &event));
     QCOMPARE(opened.count(), 0); // posted, not opened inside the event
@@ -385,7 +382,7 @@ void TestStartup::fileOpenAfterStartOpensNextTurn()
     QCOMPARE(opened.first().first().toString(), path);
 
     // A window that is gone by the time the posted opening runs: nothing happens.
-    auto* doomed = new MainWindow;
+    auto* doomed = new OpenRecordingWindow;
     app->setMainWindow(doomed);
     QFileOpenEvent late(path);
     QVERIFY(QCoreApplication::sendEvent(app, &late));
@@ -393,18 +390,6 @@ void TestStartup::fileOpenAfterStartOpensNextTurn()
     QCoreApplication::processEvents();
     QCOMPARE(app->pendingOpenPath(), QString());
     app->setMainWindow(nullptr);
-}
-
-void TestStartup::unknownExtensionShowsBanner()
-{
-    MainWindow window;
-    const QString held = m_dir.filePath("plano.xyz");
-    window.openFile(held); // before the window shows itself: only held back
-    QCOMPARE(window.heldBackPath(), held);
-    window.revealAfterStartup();
-    QVERIFY(window.heldBackPath().isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(window.statusBar()->currentMessage(),
-                              QStringLiteral("Formato no soportado: xyz"), 5000);
 }
 
 int main(int argc, char** argv)

@@ -89,6 +89,9 @@ void TestLotFormatting::angle_data()
         << 10.0 + 5.0 / 60.0 + 59.9996 / 3600.0 << 2 << "10°6'0.00\"";
     QTest::newRow("negativeDecimals") << 45.25 << -1 << "45°15'0\"";
     QTest::newRow("reflex") << 270.0 << 0 << "270°0'0\"";
+    QTest::newRow("carryFromNearSixty") << 59.9999999 << 2 << "60°0'0.00\"";
+    QTest::newRow("notANumber") << std::numeric_limits<double>::quiet_NaN() << 2 << "";
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 0 << "";
 }
 
 void TestLotFormatting::angle()

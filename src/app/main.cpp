@@ -1,6 +1,0 @@
-#include "app/startup/startup.h"
-
-int main(int argc, char** argv)
-{
-    return Corva::runCorvantis(argc, argv);
-}

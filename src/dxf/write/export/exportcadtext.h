@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QJsonObject>
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+// A CAD text of the export payload ("cad_texts") as the sheet exporter draws it.
+struct ExportCadText
+{
+    QString text;
+    QString layerName;
+    QString sourceType;
+    QString fontFamily = QStringLiteral("Arial");
+    QPointF position;
+    double height = 2.5;
+    double width = 0.0;
+    double widthFactor = 1.0;
+    double rotation = 0.0;
+    QString alignment = QStringLiteral("left"); // "left", "center" or "right"
+    qint32 attachmentPoint = 7;
+    double lineSpacingFactor = 1.0;
+    QJsonObject cadTextData;
+    QColor color;
+    qint32 colorAci = -1;
+    bool bold = false;
+    bool italic = false;
+};
+
+// The texts with a non-empty content, in array order. Texts laid out with CAD font metrics
+// ("cad_text_metrics") keep their blanks.
+QList<ExportCadText> parseCadTexts(const QJsonObject& project);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QStringList>
+
+namespace Corva {
+
+// The window members that the project UI state mirrors (the panels add their own keys when
+// they exist).
+struct WindowUiStateMembers
+{
+    bool dxfTextsVisible = true;
+    bool lineweightDisplayEnabled = true;
+    QStringList layersTabGroupOrder;
+    QStringList recentLayers;
+    QJsonObject mainCanvasSession;
+};
+
+// Builds the project UI state from the stored one: every key the window produces is written
+// afresh, and every other key is carried over, so that keys other components keep there
+// (entity filters, road-section marker defaults) and keys of panels that are not shown
+// survive the next save. The two legacy centroid keys are dropped.
+QJsonObject buildProjectUiState(const QJsonObject& stored, const WindowUiStateMembers& members);
+
+// Applies the keys the window owns to its members and to the in-memory number formats; values
+// of the wrong JSON type keep the current value or the fixed default.
+void applyProjectUiState(const QJsonObject& state, WindowUiStateMembers& members);
+
+} // namespace Corva
