@@ -122,7 +122,69 @@ bool plausibleTextNumbers(const TextEntity& e)
         && e.height > 0 && e.height <= 1e6 && std::isfinite(e.rotation);
 }
 
+// The first plausible candidate, replaced only by a strictly better score.
+template <typename T>
+struct BestCandidate
+{
+    bool have = false;
+    double score = 0.0;
+    T value;
+    uint64_t offset = 0;
+
+    void offer(T&& candidate, double candidateScore, uint64_t at)
+    {
+        if (have && !(candidateScore > score))
+            return;
+        have = true;
+        score = candidateScore;
+        value = std::move(candidate);
+        offset = at;
+    }
+};
+
 } // namespace
+
+void readDwgR2000LinePoints(BitReader& r, LineEntity& e)
+{
+    const bool zIsZero = r.readB();
+    e.start.x = r.readRD();
+    e.end.x = r.readDD(e.start.x);
+    e.start.y = r.readRD();
+    e.end.y = r.readDD(e.start.y);
+    if (!zIsZero) {
+        e.start.z = r.readRD();
+        e.end.z = r.readDD(e.start.z);
+    }
+}
+
+uint8_t readDwgR2000TextHead(BitReader& r, TextEntity& e)
+{
+    const uint8_t df = r.readRC();
+    if (!(df & 0x01))
+        e.elevation = r.readRD();
+    e.insertion.x = r.readRD();
+    e.insertion.y = r.readRD();
+    e.insertion.z = e.elevation;
+    e.alignment = e.insertion;
+    if (!(df & 0x02)) {
+        e.alignment.x = r.readDD(e.insertion.x);
+        e.alignment.y = r.readDD(e.insertion.y);
+    }
+    r.readBE(e.extrusion.x, e.extrusion.y, e.extrusion.z);
+    e.thickness = r.readBT();
+    if (!(df & 0x04)) {
+        e.oblique = r.readRD();
+        e.obliqueSet = true;
+    }
+    if (!(df & 0x08))
+        e.rotation = r.readRD();
+    e.height = r.readRD();
+    if (!(df & 0x10)) {
+        e.widthFactor = r.readRD();
+        e.widthFactorSet = true;
+    }
+    return df;
+}
 
 bool isReasonableLineGeometry(const LineEntity& l)
 {
@@ -161,22 +223,11 @@ bool extractLineFromBuffer(const uint8_t* data, size_t size, LineEntity& out, ui
     if (!data || size < 24)
         return false;
     const uint64_t last = lastOffset(size, 8192, 48);
-    bool have = false;
-    double best = 0.0;
-    LineEntity winner;
-    uint64_t winnerOffset = 0;
+    BestCandidate<LineEntity> best;
     for (uint64_t o = 0; o <= last; ++o) {
         BitReader r(data, size, o);
         LineEntity c;
-        const bool zIsZero = r.readB();
-        c.start.x = r.readRD();
-        c.end.x = r.readDD(c.start.x);
-        c.start.y = r.readRD();
-        c.end.y = r.readDD(c.start.y);
-        if (!zIsZero) {
-            c.start.z = r.readRD();
-            c.end.z = r.readDD(c.start.z);
-        }
+        readDwgR2000LinePoints(r, c);
         if (!isReasonableLineGeometry(c)) {
             c = LineEntity();
             if (!tryExtractLineAtBitOffset(data, size, o, true, c) && !tryExtractLineAtBitOffset(data, size, o, false, c))
@@ -185,19 +236,14 @@ bool extractLineFromBuffer(const uint8_t* data, size_t size, LineEntity& out, ui
         const double score = std::fabs(c.start.x) + std::fabs(c.start.y) + std::fabs(c.end.x) + std::fabs(c.end.y)
             + length3(c.start, c.end) - boundsPenalty(bounds, c.start.x, c.start.y)
             - boundsPenalty(bounds, c.end.x, c.end.y);
-        if (!have || score > best) {
-            have = true;
-            best = score;
-            winner = c;
-            winnerOffset = o;
-        }
+        best.offer(std::move(c), score, o);
     }
-    if (!have)
+    if (!best.have)
         return false;
     out = LineEntity();
-    out.start = winner.start;
-    out.end = winner.end;
-    bitOffset = winnerOffset;
+    out.start = best.value.start;
+    out.end = best.value.end;
+    bitOffset = best.offset;
     return true;
 }
 
@@ -207,10 +253,7 @@ bool extractCircleFromBuffer(const uint8_t* data, size_t size, CircleEntity& out
     if (!data || size < 16)
         return false;
     const uint64_t last = lastOffset(size, 512, 32);
-    bool have = false;
-    double best = 0.0;
-    CircleEntity winner;
-    uint64_t winnerOffset = 0;
+    BestCandidate<CircleEntity> best;
     for (uint64_t o = 0; o <= last; ++o) {
         BitReader r(data, size, o);
         CircleEntity c;
@@ -223,17 +266,12 @@ bool extractCircleFromBuffer(const uint8_t* data, size_t size, CircleEntity& out
             continue;
         const double score = c.radius + std::fabs(c.center.x) + std::fabs(c.center.y) + std::fabs(c.center.z)
             - boundsPenalty(bounds, c.center.x, c.center.y);
-        if (!have || score > best) {
-            have = true;
-            best = score;
-            winner = c;
-            winnerOffset = o;
-        }
+        best.offer(std::move(c), score, o);
     }
-    if (!have)
+    if (!best.have)
         return false;
-    out = winner;
-    bitOffset = winnerOffset;
+    out = std::move(best.value);
+    bitOffset = best.offset;
     return true;
 }
 
@@ -246,30 +284,11 @@ bool extractTextFromBuffer(const uint8_t* data, size_t size, bool utf16, TextEnt
     // the number of offsets.
     SalvagedText salvage(data, size, false);
     const uint64_t last = lastOffset(size, 1024, 64);
-    bool have = false;
-    double best = 0.0;
-    TextEntity winner;
+    BestCandidate<TextEntity> best;
     for (uint64_t o = 0; o <= last; ++o) {
         BitReader r(data, size, o);
         TextEntity c;
-        const uint8_t df = r.readRC();
-        if (!(df & 0x01))
-            c.elevation = r.readRD();
-        c.insertion = {r.readRD(), r.readRD(), c.elevation};
-        c.alignment = c.insertion;
-        if (!(df & 0x02)) {
-            c.alignment.x = r.readDD(c.insertion.x);
-            c.alignment.y = r.readDD(c.insertion.y);
-        }
-        r.readBE(c.extrusion.x, c.extrusion.y, c.extrusion.z);
-        c.thickness = r.readBT();
-        if (!(df & 0x04))
-            c.oblique = r.readRD();
-        if (!(df & 0x08))
-            c.rotation = r.readRD();
-        c.height = r.readRD();
-        if (!(df & 0x10))
-            c.widthFactor = r.readRD();
+        readDwgR2000TextHead(r, c);
         if (!plausibleTextNumbers(c))
             continue;
         const uint64_t textAt = r.bitPos;
@@ -280,15 +299,12 @@ bool extractTextFromBuffer(const uint8_t* data, size_t size, bool utf16, TextEnt
             continue;
         const double score = c.height + 100.0 * static_cast<double>(c.value.size())
             - boundsPenalty(bounds, c.insertion.x, c.insertion.y);
-        if (!have || score > best) {
-            have = true;
-            best = score;
-            winner = std::move(c);
-        }
+        best.offer(std::move(c), score, o);
     }
-    if (!have)
+    if (!best.have)
         return false;
-    out = std::move(winner);
+    out = std::move(best.value);
+    out.obliqueSet = out.widthFactorSet = false;
     return true;
 }
 
@@ -299,13 +315,9 @@ bool extractMTextFromBuffer(const uint8_t* data, size_t size, bool utf16, bool r
         return false;
     SalvagedText salvage(data, size, true);
     const uint64_t last = lastOffset(size, 16384, 96);
-    bool have = false;
-    double best = 0.0;
-    MTextEntity winner;
+    BestCandidate<MTextEntity> best;
     for (uint64_t o = 0; o <= last; ++o) {
-        bool haveRow = false;
-        double bestRow = 0.0;
-        MTextEntity rowWinner;
+        BestCandidate<MTextEntity> row;
         for (const MTextLayout& layout : kMTextLayouts) {
             if (layout.swappedRectangle && !r2007Layout)
                 continue;
@@ -347,24 +359,16 @@ bool extractMTextFromBuffer(const uint8_t* data, size_t size, bool utf16, bool r
             if (!isReasonableTextString(c.contents))
                 continue;
             const double score = c.referenceWidth + c.height + 100.0 * static_cast<double>(c.contents.size());
-            if (!haveRow || score > bestRow) {
-                haveRow = true;
-                bestRow = score;
-                rowWinner = std::move(c);
-            }
+            row.offer(std::move(c), score, o);
         }
-        if (!haveRow)
+        if (!row.have)
             continue;
-        const double score = bestRow - boundsPenalty(bounds, rowWinner.insertion.x, rowWinner.insertion.y);
-        if (!have || score > best) {
-            have = true;
-            best = score;
-            winner = std::move(rowWinner);
-        }
+        const double score = row.score - boundsPenalty(bounds, row.value.insertion.x, row.value.insertion.y);
+        best.offer(std::move(row.value), score, o);
     }
-    if (!have)
+    if (!best.have)
         return false;
-    out = std::move(winner);
+    out = std::move(best.value);
     return true;
 }
 

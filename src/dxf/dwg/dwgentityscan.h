@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dxf/dwg/dwgbitreader.h"
 #include "dxf/dwg/dwgrecords.h"
 
 #include <cstddef>
@@ -25,6 +26,11 @@ bool extractCircleFromBuffer(const uint8_t* data, size_t size, CircleEntity& out
 bool extractTextFromBuffer(const uint8_t* data, size_t size, bool utf16, TextEntity& out, const Bounds2D& bounds);
 bool extractMTextFromBuffer(const uint8_t* data, size_t size, bool utf16, bool r2007Layout, MTextEntity& out,
                             const Bounds2D& bounds);
+
+// The R2000-layout fields of a LINE (z-is-zero bit, then RD/DD pairs) and of a TEXT (data flags
+// through the width factor; returns the flags), shared by the object walk and the scans.
+void readDwgR2000LinePoints(BitReader& r, LineEntity& line);
+uint8_t readDwgR2000TextHead(BitReader& r, TextEntity& text);
 
 // Number of bit offsets a scan of `size` bytes tries, for work budgets.
 uint64_t dwgEntityScanOffsets(int type, size_t size);

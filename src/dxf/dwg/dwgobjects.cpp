@@ -872,15 +872,7 @@ void DwgObjectWalker::decode(Object& o)
             e.start = read3BD(r);
             e.end = read3BD(r);
         } else {
-            const bool zIsZero = r.readB();
-            e.start.x = r.readRD();
-            e.end.x = r.readDD(e.start.x);
-            e.start.y = r.readRD();
-            e.end.y = r.readDD(e.start.y);
-            if (!zIsZero) {
-                e.start.z = r.readRD();
-                e.end.z = r.readDD(e.start.z);
-            }
+            readDwgR2000LinePoints(r, e);
         }
         e.thickness = r.readBT();
         e.extrusion = readBEPoint(r);
@@ -969,30 +961,7 @@ void DwgObjectWalker::decode(Object& o)
             e.horizontalAlignment = r.readBS();
             e.verticalAlignment = r.readBS();
         } else {
-            const uint8_t df = r.readRC();
-            if (!(df & 0x01))
-                e.elevation = r.readRD();
-            e.insertion.x = r.readRD();
-            e.insertion.y = r.readRD();
-            e.insertion.z = e.elevation;
-            e.alignment = e.insertion;
-            if (!(df & 0x02)) {
-                e.alignment.x = r.readDD(e.insertion.x);
-                e.alignment.y = r.readDD(e.insertion.y);
-            }
-            e.extrusion = readBEPoint(r);
-            e.thickness = r.readBT();
-            if (!(df & 0x04)) {
-                e.oblique = r.readRD();
-                e.obliqueSet = true;
-            }
-            if (!(df & 0x08))
-                e.rotation = r.readRD();
-            e.height = r.readRD();
-            if (!(df & 0x10)) {
-                e.widthFactor = r.readRD();
-                e.widthFactorSet = true;
-            }
+            const uint8_t df = readDwgR2000TextHead(r, e);
             tvStart = r.bitPos;
             e.value = o.text(f);
             if (!(df & 0x20))

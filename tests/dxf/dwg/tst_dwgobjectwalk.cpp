@@ -309,11 +309,7 @@ private slots:
             w.alignToByte();
             return w.bytes;
         };
-        uint64_t bits = 0;
-        build(0, &bits);
-        const std::vector<uint8_t> body = build(static_cast<uint32_t>(bits), &bits);
-        std::vector<uint8_t> object = DwgTest::msBytes(static_cast<uint32_t>(body.size()));
-        object.insert(object.end(), body.begin(), body.end());
+        const std::vector<uint8_t> object = DwgTest::framedObject(build);
         DwgDrawingLists lists;
         std::vector<LWPolyline> result;
         DwgLegacyFlagScope legacy(true);
