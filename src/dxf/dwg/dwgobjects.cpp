@@ -1,5 +1,6 @@
 #include "dxf/dwg/dwgobjects.h"
 
+#include "dxf/dwg/dwgentityscan.h"
 #include "dxf/dwg/dwgsalvage.h"
 
 #include <algorithm>
@@ -14,8 +15,6 @@ namespace {
 
 constexpr double kMaxCoordinate = 1e8;
 constexpr uint64_t kMaxObjectBytes = 64ull << 20;
-constexpr int kLwTable[24] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50,
-                              53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
 
 bool plausible(double v)
 {
@@ -48,7 +47,7 @@ std::string codePageToUtf8(const std::string& s)
 int lineweightFromIndex(int index)
 {
     if (index >= 0 && index < 24)
-        return kLwTable[index];
+        return kDwgLineweights[index];
     if (index == 29)
         return -1;
     if (index == 30)
@@ -277,11 +276,216 @@ void tallyDwgEntityTypeForCount(DwgEntityCounts& counts, int type, int lwpolylin
         ++counts.hatchCount;
 }
 
+namespace {
+
+void skipRawHandle(BitReader& r)
+{
+    const int count = r.readRC() & 0x0F;
+    r.bitPos += static_cast<uint64_t>(count) * 8;
+}
+
+// The common data of a table record, walked strictly; false on anything implausible. Sets the
+// object's bit size when the data carries it (0 otherwise).
+bool walkTableCommonData(BitReader& r, const DwgVersionFlags& f, uint64_t& objectBits)
+{
+    objectBits = 0;
+    if (!f.r2010 && !f.r13r14)
+        objectBits = r.readRL();
+    skipRawHandle(r);
+    for (int i = 0; i < 100; ++i) {
+        if (r.bitsLeft() < 16)
+            return false;
+        const int16_t eedSize = r.readBS();
+        if (eedSize == 0)
+            break;
+        if (eedSize < 0 || eedSize > 10000)
+            return false;
+        skipRawHandle(r);
+        if (r.bitsLeft() < static_cast<uint64_t>(eedSize) * 8)
+            return false;
+        r.bitPos += static_cast<uint64_t>(eedSize) * 8;
+    }
+    if (f.r13r14)
+        objectBits = r.readRL();
+    if (r.bitsLeft() < 4)
+        return false;
+    switch (r.readBB()) {
+    case 0:
+        if (r.readRL() > 1000)
+            return false;
+        break;
+    case 1:
+        r.readRC();
+        break;
+    default:
+        break;
+    }
+    if (f.r2004) {
+        if (r.bitsLeft() < 1)
+            return false;
+        r.readB();
+    }
+    if (f.r2013) {
+        if (r.bitsLeft() < 1)
+            return false;
+        r.readB();
+    }
+    return true;
+}
+
+bool cleanTableName(const std::string& name)
+{
+    if (name.empty() || name.size() > 256)
+        return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 1 && u <= 31;
+    });
+}
+
+} // namespace
+
+bool parseDwgLayerRecordFallback(const uint8_t* data, size_t size, uint64_t commonBit, const DwgVersionFlags& f,
+                                 uint64_t handleStreamBits, DwgLayerRecordInfo& layer)
+{
+    if (!data || size < 8)
+        return false;
+    BitReader r(data, size, commonBit);
+    uint64_t objectBits = 0;
+    if (!walkTableCommonData(r, f, objectBits) || r.bitsLeft() < 8)
+        return false;
+    r.bitPos += 8;
+    const uint64_t p = r.bitPos;
+    std::string name;
+    if (f.r2007) {
+        const uint64_t bitLength = static_cast<uint64_t>(size) * 8;
+        uint64_t end = bitLength;
+        if (f.r2010) {
+            if (handleStreamBits != 0 && handleStreamBits <= bitLength)
+                end = bitLength - handleStreamBits;
+        } else if (objectBits != 0) {
+            end = std::min(objectBits, bitLength);
+        }
+        uint64_t start = 0;
+        if (!dwgStringStreamStart(r, end, start))
+            return false;
+        BitReader strings(data, size, start);
+        name = strings.readTU();
+    } else {
+        name = codePageToUtf8(r.readTV());
+    }
+    if (!cleanTableName(name))
+        return false;
+    if (r.bitsLeft() < 16)
+        return false;
+    r.readB();
+    if (!f.r2004)
+        r.readBS();
+    r.readB();
+    const int flags = static_cast<uint16_t>(r.readBS());
+    int colour = 7;
+    int32_t trueColor = 0;
+    bool hasTrueColor = false;
+    int lineweight = -3;
+    bool frozenOrOff = false;
+    if (!f.r2004) {
+        const int index = (flags >> 5) & 0x1F;
+        if (index < 24)
+            lineweight = kDwgLineweights[index];
+        frozenOrOff = (flags & 3) != 0;
+        colour = r.readBS();
+        if (colour < -256 || colour > 256)
+            return false;
+    } else {
+        const uint64_t b = (p + 7) / 8;
+        DwgLayerColorScan scan;
+        bool found = b > 0 && scanLayerColorMarker(data, size, static_cast<int64_t>(b), b - 1, true, scan);
+        if (!found && p + 7 >= 32 && size > b + 4) {
+            // The record may sit at any bit alignment: search copies of the window shifted by
+            // one to seven bits.
+            const size_t from = b - 4;
+            const size_t to = std::min<size_t>(b + 44, size);
+            std::vector<uint8_t> shifted(to - from);
+            for (int k = 1; k <= 7 && !found; ++k) {
+                for (size_t i = from; i < to; ++i) {
+                    const uint8_t next = i + 1 < to ? data[i + 1] : 0;
+                    shifted[i - from] = static_cast<uint8_t>((data[i] << k) | (next >> (8 - k)));
+                }
+                scan = DwgLayerColorScan();
+                found = scanLayerColorMarker(shifted.data(), shifted.size(), 4, shifted.size(), false, scan);
+            }
+        }
+        if (!found)
+            return false;
+        colour = scan.colorIndex;
+        trueColor = scan.trueColor;
+        hasTrueColor = scan.hasTrueColor;
+        lineweight = scan.lineweight;
+        frozenOrOff = scan.layerOff;
+    }
+    if (frozenOrOff)
+        colour = colour == 0 ? -7 : -std::abs(colour);
+    layer.valid = true;
+    layer.name = name;
+    layer.colorIndex = colour;
+    layer.hasTrueColor = hasTrueColor;
+    layer.trueColor = trueColor;
+    layer.lineweight = lineweight;
+    return true;
+}
+
+void readDwgMTextBackground(BitReader& r, const DwgVersionFlags& f, MTextEntity& e)
+{
+    if (r.bitsLeft() <= 1)
+        return;
+    BitReader copy = r;
+    const uint32_t bg = copy.readBL();
+    if (bg < 1 || bg > 31)
+        return;
+    e.backgroundFlags = static_cast<int32_t>(bg);
+    if ((bg & 1) || (f.r2018 && bg > 15)) {
+        e.backgroundScale = copy.readBD();
+        const int16_t index = copy.readBS();
+        const uint32_t rgb = copy.readBL();
+        const uint8_t names = copy.readRC();
+        if (!f.r2007) {
+            if (names & 1)
+                copy.readTV();
+            if (names & 2)
+                copy.readTV();
+        }
+        const uint8_t kind = static_cast<uint8_t>(rgb >> 24);
+        if (kind == 0xC2)
+            e.backgroundTrueColor = static_cast<int32_t>(rgb & 0xFFFFFF);
+        else
+            e.backgroundColorIndex = kind == 0xC3 ? static_cast<int32_t>(rgb & 0xFF) : index;
+        copy.readBL(); // transparency
+    }
+    if (!std::isfinite(e.backgroundScale) || e.backgroundScale > 10.0) {
+        e.backgroundFlags = 0;
+        return;
+    }
+    r = copy;
+}
+
+uint8_t readDwgAttributeFlags(BitReader& r, const DwgVersionFlags& f)
+{
+    if (f.r2010)
+        r.readRC(); // attribute version
+    if (f.r2018 && r.readRC() != 1)
+        return 0; // a multi-line attribute: its own layout follows
+    if (!f.r2007)
+        r.readTV(); // tag
+    r.readBS();     // field length
+    return r.readRC();
+}
+
 struct DwgObjectWalker::Object
 {
     BitReader r;
     BitReader strings;
     bool hasStrings = false;
+    uint64_t commonBit = 0; // first bit after the type
     uint64_t handleStart = 0;
     int type = 0;
     uint64_t handle = 0;
@@ -332,6 +536,7 @@ void DwgObjectWalker::walk(const uint8_t* buffer, size_t size, const std::vector
     const uint64_t budget = m_limits.workBudgetBytes ? m_limits.workBudgetBytes
                                                      : static_cast<uint64_t>(size) * 4 + (1u << 20);
     uint64_t spent = 0;
+    m_scanLimit = kBaseScanOffsets + static_cast<uint64_t>(size) * 8;
     std::unordered_set<uint64_t> seenOffsets;
     std::unordered_set<uint64_t> seenHandles;
     seenOffsets.reserve(std::min<size_t>(map.size(), size));
@@ -362,6 +567,75 @@ void DwgObjectWalker::walk(const uint8_t* buffer, size_t size, const std::vector
     }
 }
 
+bool DwgObjectWalker::decodableType(int type) const
+{
+    switch (type) {
+    case 1: case 2: case 7: case 10: case 11: case 15: case 16: case 17: case 18: case 19: case 20: case 21:
+    case 22: case 23: case 24: case 25: case 26: case 27: case 28: case 31: case 32: case 35: case 36:
+    case 44: case 49: case 51: case 53: case 57: case 77: case 78:
+        return true;
+    default:
+        return type >= 500
+            && (std::find(m_lwpolylineClasses.begin(), m_lwpolylineClasses.end(), type) != m_lwpolylineClasses.end()
+                || std::find(m_hatchClasses.begin(), m_hatchClasses.end(), type) != m_hatchClasses.end());
+    }
+}
+
+void DwgObjectWalker::scan(const uint8_t* buffer, size_t size)
+{
+    if (!buffer || size == 0)
+        return;
+    const uint64_t budget = m_limits.workBudgetBytes ? m_limits.workBudgetBytes
+                                                     : static_cast<uint64_t>(size) * 4 + (1u << 20);
+    m_scanLimit = kBaseScanOffsets + static_cast<uint64_t>(size) * 8;
+    uint64_t spent = 0;
+    std::unordered_set<uint64_t> seenHandles;
+    for (size_t at = 0; at < size;) {
+        if ((at & 0xFFFF) == 0) {
+            if (m_limits.cancelled()) {
+                m_cancelled = true;
+                return;
+            }
+            if (m_limits.progress)
+                m_limits.progress->store(static_cast<int>(static_cast<uint64_t>(at) * 100 / size),
+                                         std::memory_order_relaxed);
+        }
+        BitReader framing(buffer, size, static_cast<uint64_t>(at) * 8);
+        const uint64_t objectSize = framing.readMS();
+        const uint64_t handleBits = m_flags.r2010 ? framing.readUMC() : 0;
+        const uint64_t startByte = framing.bitPos / 8;
+        const bool fits = objectSize >= 1 && objectSize <= 65536 && (framing.bitPos & 7) == 0 && startByte <= size
+            && objectSize <= size - startByte && handleBits <= objectSize * 8;
+        if (!fits) {
+            ++at;
+            continue;
+        }
+        BitReader head(buffer + startByte, objectSize);
+        const int type = m_flags.r2010 ? head.readBOT() : head.readBS();
+        if (!decodableType(type)) {
+            ++at;
+            continue;
+        }
+        // Objects of one handle are decoded once: a stray match inside data cannot repeat them.
+        if (!m_options.countOnly) {
+            if (!m_flags.r2010 && !m_flags.r13r14)
+                head.readRL();
+            const BitReader::Handle own = head.readHandle();
+            if (own.value == 0 || !seenHandles.insert(own.value).second) {
+                ++at;
+                continue;
+            }
+        }
+        spent += objectSize + 1;
+        if (spent > budget) {
+            m_stoppedByBudget = true;
+            return;
+        }
+        decodeObjectAt(buffer, size, at, 0);
+        at = static_cast<size_t>(startByte + objectSize);
+    }
+}
+
 bool DwgObjectWalker::decodeObjectAt(const uint8_t* buffer, size_t size, uint64_t offset, uint64_t mapHandle)
 {
     if (!buffer || offset >= size)
@@ -381,6 +655,7 @@ bool DwgObjectWalker::decodeObjectAt(const uint8_t* buffer, size_t size, uint64_
     o.r = BitReader(buffer + startByte, objectSize);
     BitReader& r = o.r;
     o.type = m_flags.r2010 ? r.readBOT() : r.readBS();
+    o.commonBit = r.bitPos;
     if (m_options.countOnly) {
         tallyDwgEntityTypeForCount(m_lists.counts, o.type, m_lwpolylineType,
                                    m_hatchClasses.empty() ? -1 : m_hatchClasses.front());
@@ -421,6 +696,15 @@ bool DwgObjectWalker::decodeObjectAt(const uint8_t* buffer, size_t size, uint64_
     } catch (...) {
         // A decoder that runs out of memory drops its object; the walk goes on.
     }
+    return true;
+}
+
+bool DwgObjectWalker::allowScan(int type, uint64_t objectBytes)
+{
+    const uint64_t cost = dwgEntityScanOffsets(type, static_cast<size_t>(objectBytes));
+    if (cost == 0 || m_scanSpent + cost > m_scanLimit)
+        return false;
+    m_scanSpent += cost;
     return true;
 }
 
@@ -588,28 +872,34 @@ void DwgObjectWalker::decode(Object& o)
             e.start = read3BD(r);
             e.end = read3BD(r);
         } else {
-            const bool zIsZero = r.readB();
-            e.start.x = r.readRD();
-            e.end.x = r.readDD(e.start.x);
-            e.start.y = r.readRD();
-            e.end.y = r.readDD(e.start.y);
-            if (!zIsZero) {
-                e.start.z = r.readRD();
-                e.end.z = r.readDD(e.start.z);
-            }
+            readDwgR2000LinePoints(r, e);
         }
         e.thickness = r.readBT();
         e.extrusion = readBEPoint(r);
         const double dx = e.end.x - e.start.x, dy = e.end.y - e.start.y, dz = e.end.z - e.start.z;
-        if (plausiblePoint(e.start) && plausiblePoint(e.end) && dx * dx + dy * dy + dz * dz > 1e-12)
+        if (plausiblePoint(e.start) && plausiblePoint(e.end) && dx * dx + dy * dy + dz * dz > 1e-12) {
             m_lists.lines.push_back(std::move(e));
+        } else if (LineEntity scanned; allowScan(19, r.size)) {
+            uint64_t at = 0;
+            if (extractLineFromBuffer(r.data, static_cast<size_t>(r.size), scanned, at, m_extent)) {
+                static_cast<DwgEntityCommon&>(scanned) = o.common;
+                m_lists.lines.push_back(std::move(scanned));
+            }
+        }
         break;
     }
     case 18: { // CIRCLE
         CircleEntity e;
         static_cast<DwgEntityCommon&>(e) = o.common;
-        if (readRound(r, e))
+        if (readRound(r, e)) {
             m_lists.circles.push_back(std::move(e));
+        } else if (CircleEntity scanned; allowScan(18, r.size)) {
+            uint64_t at = 0;
+            if (extractCircleFromBuffer(r.data, static_cast<size_t>(r.size), scanned, at, m_extent)) {
+                static_cast<DwgEntityCommon&>(scanned) = o.common;
+                m_lists.circles.push_back(std::move(scanned));
+            }
+        }
         break;
     }
     case 17: { // ARC
@@ -671,30 +961,7 @@ void DwgObjectWalker::decode(Object& o)
             e.horizontalAlignment = r.readBS();
             e.verticalAlignment = r.readBS();
         } else {
-            const uint8_t df = r.readRC();
-            if (!(df & 0x01))
-                e.elevation = r.readRD();
-            e.insertion.x = r.readRD();
-            e.insertion.y = r.readRD();
-            e.insertion.z = e.elevation;
-            e.alignment = e.insertion;
-            if (!(df & 0x02)) {
-                e.alignment.x = r.readDD(e.insertion.x);
-                e.alignment.y = r.readDD(e.insertion.y);
-            }
-            e.extrusion = readBEPoint(r);
-            e.thickness = r.readBT();
-            if (!(df & 0x04)) {
-                e.oblique = r.readRD();
-                e.obliqueSet = true;
-            }
-            if (!(df & 0x08))
-                e.rotation = r.readRD();
-            e.height = r.readRD();
-            if (!(df & 0x10)) {
-                e.widthFactor = r.readRD();
-                e.widthFactorSet = true;
-            }
+            const uint8_t df = readDwgR2000TextHead(r, e);
             tvStart = r.bitPos;
             e.value = o.text(f);
             if (!(df & 0x20))
@@ -716,16 +983,20 @@ void DwgObjectWalker::decode(Object& o)
         }
         const bool ok = plausiblePoint(e.insertion) && std::isfinite(e.height) && e.height > 0 && e.height <= 1e6
             && std::isfinite(e.rotation) && isReasonableTextString(e.value);
-        if (!ok)
+        if (!ok) {
+            TextEntity scanned;
+            if (type == 1 && allowScan(1, r.size)
+                && extractTextFromBuffer(r.data, static_cast<size_t>(r.size), f.r2007, scanned, m_extent)) {
+                static_cast<DwgEntityCommon&>(scanned) = o.common;
+                scanned.styleHandle = e.styleHandle;
+                m_lists.texts.push_back(std::move(scanned));
+            }
             break;
+        }
         if (type == 1) {
             m_lists.texts.push_back(std::move(e));
         } else {
-            if (f.r2010)
-                r.readRC();
-            o.text(f); // tag
-            r.readBS();
-            const uint8_t attFlags = r.readRC();
+            const uint8_t attFlags = readDwgAttributeFlags(r, f);
             if ((attFlags & 1) || e.ownerHandle == 0 || e.dataEndBit == 0)
                 break;
             m_lists.blockData.attributes.push_back(std::move(e));
@@ -757,29 +1028,22 @@ void DwgObjectWalker::decode(Object& o)
             e.lineSpacingFactor = r.readBD();
             r.readB();
         }
-        if (f.r2004) {
-            e.backgroundFlags = static_cast<int32_t>(r.readBL());
-            if (e.backgroundFlags & 1) {
-                e.backgroundScale = r.readBD();
-                e.backgroundColorIndex = r.readBS();
-                const uint32_t rgb = r.readBL();
-                const uint8_t flags = r.readRC();
-                if ((rgb >> 24) == 0xC2)
-                    e.backgroundTrueColor = static_cast<int32_t>(rgb & 0xFFFFFF);
-                if (flags & 1)
-                    o.text(f);
-                if (flags & 2)
-                    o.text(f);
-                r.readBL();
-            }
-        }
+        if (f.r2004)
+            readDwgMTextBackground(r, f, e);
         e.styleHandle = o.nextHandle();
         if (!std::isfinite(e.lineSpacingFactor) || e.lineSpacingFactor <= 0 || e.lineSpacingFactor > 100)
             e.lineSpacingFactor = 1.0;
         const bool ok = plausiblePoint(e.insertion) && std::isfinite(e.height) && e.height > 0 && e.height <= 1e6
             && e.attachment >= 1 && e.attachment <= 9 && isReasonableTextString(e.contents);
-        if (ok)
+        if (ok) {
             m_lists.mtexts.push_back(std::move(e));
+        } else if (MTextEntity scanned; allowScan(44, r.size)
+                   && extractMTextFromBuffer(r.data, static_cast<size_t>(r.size), f.r2007, f.r2007, scanned,
+                                             m_extent)) {
+            static_cast<DwgEntityCommon&>(scanned) = o.common;
+            scanned.styleHandle = e.styleHandle;
+            m_lists.mtexts.push_back(std::move(scanned));
+        }
         break;
     }
     case 77: { // LWPOLYLINE
@@ -1043,16 +1307,23 @@ void DwgObjectWalker::decode(Object& o)
         DwgLayerRecordInfo layer;
         layer.name = o.text(f);
         skipTableEntryFlags(r, f);
-        if (layer.name.empty()) {
+        const uint64_t handleBits = f.r2010 ? r.bitSize() - std::min(o.handleStart, r.bitSize()) : 0;
+        if (!cleanTableName(layer.name)) {
+            DwgLayerRecordInfo second;
+            if (parseDwgLayerRecordFallback(r.data, static_cast<size_t>(r.size), o.commonBit, f, handleBits,
+                                            second)) {
+                m_lists.layerNamesByHandle[o.handle] = second.name;
+                m_lists.layers[second.name] = second;
+                break;
+            }
             // Only the name is salvaged: the record's fields are not trusted then.
             const std::string name = findBestTableNameCandidateInBuffer(r.data, static_cast<size_t>(r.size));
             if (!name.empty())
                 m_lists.layerNamesByHandle[o.handle] = name;
             break;
         }
-        if (layer.name.size() > 256)
-            break;
         m_lists.layerNamesByHandle[o.handle] = layer.name;
+        bool colourDecoded = true;
         if (f.r13r14) {
             layer.frozen = r.readB();
             const bool on = r.readB();
@@ -1076,6 +1347,8 @@ void DwgObjectWalker::decode(Object& o)
             } else if (kind == 0xC3) {
                 const int sign = index < 0 ? -1 : 1;
                 index = sign * static_cast<int>(rgb & 0xFF);
+            } else if (kind != 0 && kind != 0xC0 && kind != 0xC1 && kind != 0xC8) {
+                colourDecoded = false;
             }
             if (flags & 1)
                 o.text(f);
@@ -1084,6 +1357,8 @@ void DwgObjectWalker::decode(Object& o)
         }
         if (index < 0)
             layer.off = true;
+        if ((index == 0 && !layer.hasTrueColor) || std::abs(index) > 255)
+            colourDecoded = false;
         int absIndex = std::abs(index);
         if (absIndex == 0 || absIndex > 256)
             absIndex = 7;
@@ -1096,6 +1371,14 @@ void DwgObjectWalker::decode(Object& o)
             o.h.readHandle();
         layer.linetypeHandle = o.nextHandle();
         layer.valid = true;
+        if (!colourDecoded) {
+            // The second reading replaces name, colour and lineweight only when it finds a
+            // colour; otherwise the record keeps the nearest valid colour.
+            DwgLayerRecordInfo second = layer;
+            if (parseDwgLayerRecordFallback(r.data, static_cast<size_t>(r.size), o.commonBit, f, handleBits, second)
+                && second.name == layer.name)
+                layer = second;
+        }
         m_lists.layers[layer.name] = layer;
         break;
     }

@@ -100,6 +100,23 @@ bool dwgStringStreamStart(const BitReader& r, uint64_t endBit, uint64_t& start);
 // up to 1e16; outside block definitions at least one coordinate of magnitude 1 or more.
 bool isReasonablePolylineGeometry(const LWPolyline& polyline);
 
+// Second reading of a LAYER record whose field-by-field decoding failed: the common data from
+// bit `commonBit` (just after the type) walked with strict limits, the name 8 bits further on,
+// and from 2004 on the colour searched byte-wise. On success writes valid, name, colour, true
+// colour and lineweight of `layer` and leaves its other fields.
+bool parseDwgLayerRecordFallback(const uint8_t* data, size_t size, uint64_t commonBit, const DwgVersionFlags& flags,
+                                 uint64_t handleStreamBits, DwgLayerRecordInfo& layer);
+
+// The background of an MTEXT (2004 and later), read on a copy of `r`: flags outside 1..31 end
+// it unread; with flag 1, or from 2018 on with flags above 15, a scale and a colour follow. A
+// scale that is not finite or above 10 resets the flags and leaves `r` where it was.
+void readDwgMTextBackground(BitReader& r, const DwgVersionFlags& flags, MTextEntity& mtext);
+
+// The fields an ATTRIB adds after its text, read from the end of the text's data: from 2010 on
+// the attribute version; from 2018 on the attribute type, and only a single-line attribute (type
+// 1) carries the tag, field length and flags that follow. Returns the flags (0 when not read).
+uint8_t readDwgAttributeFlags(BitReader& r, const DwgVersionFlags& flags);
+
 // Adds an object's type to the count-only tallies.
 void tallyDwgEntityTypeForCount(DwgEntityCounts& counts, int type, int lwpolylineType, int hatchClass);
 
@@ -112,6 +129,10 @@ public:
                     const DwgVersionFlags& flags, const DwgReadLimits& limits);
 
     void walk(const uint8_t* buffer, size_t size, const std::vector<DwgObjectMapEntry>& map);
+    // Without an object map: every byte of `buffer` is tried once as an object start (a size
+    // of 1 to 65536 bytes that fits, from 2010 on a handle-stream size within it, and a type
+    // this reader decodes); a decoded object is skipped whole. Under the same budget as walk().
+    void scan(const uint8_t* buffer, size_t size);
     // Decodes the one object whose size prefix starts at `offset`; false when it cannot be framed.
     bool decodeObjectAt(const uint8_t* buffer, size_t size, uint64_t offset, uint64_t mapHandle);
 
@@ -122,6 +143,11 @@ public:
 private:
     struct Object;
     void decode(Object& o);
+    bool decodableType(int type) const;
+    // Whole-object scans of damaged LINE, CIRCLE, TEXT and MTEXT objects share one budget of bit
+    // offsets per walk, proportional to the buffer, so damaged drawings stay linear to read.
+    bool allowScan(int type, uint64_t objectBytes);
+    static constexpr uint64_t kBaseScanOffsets = 1u << 22;
 
     DwgDrawingLists& m_lists;
     std::vector<LWPolyline>& m_result;
@@ -135,6 +161,8 @@ private:
     Bounds2D m_extent;
     bool m_stoppedByBudget = false;
     bool m_cancelled = false;
+    uint64_t m_scanLimit = kBaseScanOffsets;
+    uint64_t m_scanSpent = 0;
 };
 
 } // namespace Corva

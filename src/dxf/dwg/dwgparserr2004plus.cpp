@@ -218,11 +218,24 @@ void DwgParserR2004Plus::parseClassSection(const std::vector<uint8_t>& bytes)
 void DwgParserR2004Plus::walkSections(const std::vector<uint8_t>& objects, const std::vector<uint8_t>& handles,
                                       std::vector<LWPolyline>& result)
 {
-    if (objects.empty() || handles.empty())
+    if (objects.empty())
         return;
+    if (handles.empty()) {
+        // Only drawings whose class list was read are scanned: the classes tell which numbers
+        // are lightweight polylines and hatches.
+        if (!classes.empty())
+            parseObjects(objects, result);
+        return;
+    }
     const std::vector<DwgObjectMapEntry> map = readDwgObjectMap(handles.data(), handles.size(), 0, handles.size());
     DwgObjectWalker walker(*this, result, options, flags, limits);
     walker.walk(objects.data(), objects.size(), map);
+}
+
+void DwgParserR2004Plus::parseObjects(const std::vector<uint8_t>& objects, std::vector<LWPolyline>& result)
+{
+    DwgObjectWalker walker(*this, result, options, flags, limits);
+    walker.scan(objects.data(), objects.size());
 }
 
 void DwgParserR2004Plus::readR2004(std::vector<LWPolyline>& result)

@@ -92,6 +92,10 @@ private:
     void readR2007(std::vector<LWPolyline>& result);
     void walkSections(const std::vector<uint8_t>& objects, const std::vector<uint8_t>& handles,
                       std::vector<LWPolyline>& result);
+
+public:
+    // Objects found by scanning the objects section when the drawing carries no object map.
+    void parseObjects(const std::vector<uint8_t>& objects, std::vector<LWPolyline>& result);
 };
 
 } // namespace Corva

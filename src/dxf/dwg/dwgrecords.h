@@ -245,6 +245,10 @@ struct InsertEntity : DwgEntityCommon
     bool isDimension = false;
 };
 
+// Lineweights of the DWG lineweight index 0 to 23, in hundredths of a millimetre.
+inline constexpr int kDwgLineweights[24] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50,
+                                            53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+
 struct Bounds2D
 {
     double minX = 0.0;

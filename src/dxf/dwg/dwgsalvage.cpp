@@ -185,6 +185,43 @@ std::string findBestTableNameCandidateInBuffer(const uint8_t* data, size_t size)
     return best;
 }
 
+bool scanLayerColorMarker(const uint8_t* b, size_t n, int64_t s, size_t p, bool wantLineweight,
+                          DwgLayerColorScan& out)
+{
+    if (!b)
+        return false;
+    const int64_t limit = std::min<int64_t>(s + 24, static_cast<int64_t>(n));
+    for (int64_t o = s - 3; o + 7 <= limit; ++o) {
+        if (o + 3 < 0)
+            continue;
+        const uint32_t v = b[o + 3] | (uint32_t(b[o + 4]) << 8) | (uint32_t(b[o + 5]) << 16);
+        const uint8_t m = b[o + 6];
+        if (m != 0xC2 && !(m == 0xC3 && v <= 255))
+            continue;
+        if (m == 0xC2) {
+            out.trueColor = static_cast<int32_t>(v);
+            out.hasTrueColor = true;
+        } else {
+            out.colorIndex = static_cast<int32_t>(v);
+        }
+        if (o + 1 >= 0 && (b[o + 2] & 0x0F) == 8) {
+            const uint8_t tested = (b[o + 1] & 0x0F) == 0 ? b[o + 1] : b[o + 2];
+            out.layerOff = (tested & 0x30) != 0;
+        }
+        if (wantLineweight && p < n) {
+            const int h = o + 1 >= 0 && (b[o + 1] & 0x0F) == 0 ? (b[o + 2] >> 1) & 0x18 : 0;
+            if (h == 0x18) {
+                out.lineweight = -3;
+            } else {
+                const int index = h | ((b[p] >> 1) & 7);
+                out.lineweight = index < 24 ? kDwgLineweights[index] : -3;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
 bool tryExtractLineAtBitOffset(const uint8_t* data, size_t size, uint64_t bitOffset, bool ddEnd, LineEntity& out)
 {
     BitReader r(data, size, bitOffset);

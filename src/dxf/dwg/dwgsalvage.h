@@ -21,6 +21,21 @@ std::string findBestTextCandidateInBuffer(const uint8_t* data, size_t size, bool
 void scoreTableNameCandidate(std::string& candidate, int64_t& bestScore, std::string& bestName);
 std::string findBestTableNameCandidateInBuffer(const uint8_t* data, size_t size);
 
+// A layer's colour coded as a 24-bit little-endian value followed by a marker byte (0xC2 true
+// colour, 0xC3 colour index up to 255), searched from start - 3 while the 7-byte window ends by
+// start + 24. On a find, also the layer-off bits of the bytes before it and, when wanted and
+// `lineweightAt` lies inside, the lineweight. Outputs are untouched when nothing is found.
+struct DwgLayerColorScan
+{
+    int32_t colorIndex = 7;
+    int32_t trueColor = 0;
+    bool hasTrueColor = false;
+    bool layerOff = false;
+    int32_t lineweight = -3;
+};
+bool scanLayerColorMarker(const uint8_t* data, size_t size, int64_t start, size_t lineweightAt, bool wantLineweight,
+                          DwgLayerColorScan& out);
+
 // A LINE read at a given bit offset of raw data: start as three BD, end as three DD defaulting
 // to the start (ddEnd) or three BD; true when plausible.
 bool tryExtractLineAtBitOffset(const uint8_t* data, size_t size, uint64_t bitOffset, bool ddEnd, LineEntity& out);

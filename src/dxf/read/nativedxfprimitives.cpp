@@ -1,5 +1,8 @@
 #include "dxf/read/nativedxfprimitives.h"
 
+#include "cad/kit/survey/surveypointstyle.h"
+#include "model/entities/surveypoint.h"
+
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -86,6 +89,20 @@ void writeNativeDxfSolidFan(QTextStream& out, const QPointF& centre, const QList
             writeNativeDxfPair(out, 30 + k, 0.0);
         }
     }
+}
+
+std::function<QString(const QString&)> surveyPointColumnAccessor(const SurveyPoint& point)
+{
+    return [columns = point.extra](const QString& name) { return columns.value(name); };
+}
+
+QString surveyPointLabelText(const SurveyPoint& point, const QString& labelType)
+{
+    SurveyLabelFields fields;
+    fields.name = point.nombre;
+    fields.description = point.descripcion;
+    fields.columnValue = surveyPointColumnAccessor(point);
+    return resolveSurveyPointLabel(labelType, fields);
 }
 
 } // namespace Corva

@@ -5,6 +5,8 @@
 #include <QPointF>
 #include <QString>
 
+#include <functional>
+
 class QTextStream;
 
 // The three primitives the import facade's small DXF writers (survey points, polylines) share:
@@ -24,5 +26,14 @@ bool writeNativeDxfPair(QTextStream& out, int code, double value);
 // point i + 1 (wrapping); nothing for fewer than three points.
 void writeNativeDxfSolidFan(QTextStream& out, const QPointF& centre, const QList<QPointF>& ring,
                             const QString& layer, const QColor& color);
+
+struct SurveyPoint;
+
+// The value of the point's extra CSV column of exactly the given name, empty when it has none.
+// The function keeps its own copy of the columns, so it may outlive the point.
+std::function<QString(const QString&)> surveyPointColumnAccessor(const SurveyPoint& point);
+// The label text of a point for a label type ("nombre", "descripcion", "ambos", "csv:<column>"
+// or a composite of them), with the point's CSV columns available to the label.
+QString surveyPointLabelText(const SurveyPoint& point, const QString& labelType);
 
 } // namespace Corva

@@ -99,6 +99,19 @@ inline std::vector<uint8_t> msBytes(uint32_t v)
     return out;
 }
 
+// An object whose data states its own bit size: `build(objBits, &dataBits)` runs twice, the
+// second time with the size the first found; the bytes are then framed by their size.
+template <typename Build>
+std::vector<uint8_t> framedObject(Build build)
+{
+    uint64_t bits = 0;
+    build(0, &bits);
+    const std::vector<uint8_t> body = build(static_cast<uint32_t>(bits), &bits);
+    std::vector<uint8_t> object = msBytes(static_cast<uint32_t>(body.size()));
+    object.insert(object.end(), body.begin(), body.end());
+    return object;
+}
+
 // One R2000 entity object: size prefix, type, common data, `body` (written by the caller into
 // a writer that continues the data stream), then the handle stream.
 struct R2000Entity

@@ -1,5 +1,6 @@
 #include "dwgbitwriter.h"
 #include "dxf/dwg/dwgobjects.h"
+#include "dxf/dwg/dwgparserr2004plus.h"
 #include "dxf/dwg/dwgpostprocess.h"
 
 #include <QtTest>
@@ -116,6 +117,146 @@ class TestDwgObjectWalk : public QObject
     Q_OBJECT
 
 private slots:
+    void mtextBackground_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("expectedFlags");
+        QTest::addColumn<double>("expectedScale");
+        QTest::addColumn<int>("expectedColour");
+        QTest::addColumn<bool>("consumed");
+        QTest::newRow("fill, 2004") << "AC1018" << 1 << 1.5 << 1 << 1.5 << 5 << true;
+        QTest::newRow("text frame 16, 2013") << "AC1027" << 16 << 1.5 << 16 << 0.0 << 0 << true;
+        QTest::newRow("text frame 16, 2018") << "AC1032" << 16 << 1.5 << 16 << 1.5 << 5 << true;
+        QTest::newRow("flags beyond 31") << "AC1032" << 40 << 1.5 << 0 << 0.0 << 0 << false;
+        QTest::newRow("absurd scale") << "AC1018" << 1 << 20.0 << 0 << 20.0 << 5 << false;
+    }
+    void mtextBackground()
+    {
+        QFETCH(QString, version);
+        QFETCH(int, flags);
+        QFETCH(double, scale);
+        QFETCH(int, expectedFlags);
+        QFETCH(double, expectedScale);
+        QFETCH(int, expectedColour);
+        QFETCH(bool, consumed);
+        BitWriter w;
+        w.BL(static_cast<uint32_t>(flags));
+        w.BD(scale);
+        w.BS(5);
+        w.BL(0xC3000005u);
+        w.RC(0);
+        w.BL(0); // transparency
+        const uint64_t end = w.bitPos;
+        w.BS(77); // what follows the background
+        w.alignToByte();
+        const DwgVersionFlags vf = DwgVersionFlags::fromVersion(version.toStdString());
+        BitReader r(w.bytes.data(), w.bytes.size());
+        MTextEntity m;
+        readDwgMTextBackground(r, vf, m);
+        QCOMPARE(m.backgroundFlags, expectedFlags);
+        QCOMPARE(m.backgroundScale, expectedScale);
+        QCOMPARE(m.backgroundColorIndex, expectedColour);
+        if (consumed && (flags & 1 || (vf.r2018 && flags > 15)))
+            QCOMPARE(r.bitPos, end);
+        if (!consumed)
+            QCOMPARE(r.bitPos, uint64_t(0));
+    }
+
+    void attributeFlags_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("attributeType");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("2000") << "AC1015" << -1 << 1;
+        QTest::newRow("2010") << "AC1024" << -1 << 1;
+        QTest::newRow("2018 single line") << "AC1032" << 1 << 1;
+        QTest::newRow("2018 multi-line") << "AC1032" << 2 << 0;
+    }
+    void attributeFlags()
+    {
+        QFETCH(QString, version);
+        QFETCH(int, attributeType);
+        QFETCH(int, expected);
+        const DwgVersionFlags vf = DwgVersionFlags::fromVersion(version.toStdString());
+        BitWriter w;
+        if (vf.r2010)
+            w.RC(0); // attribute version
+        if (attributeType >= 0)
+            w.RC(static_cast<uint8_t>(attributeType));
+        if (!vf.r2007)
+            w.TV("LOTE");
+        w.BS(0);
+        w.RC(1); // invisible
+        w.alignToByte();
+        BitReader r(w.bytes.data(), w.bytes.size());
+        QCOMPARE(int(readDwgAttributeFlags(r, vf)), expected);
+    }
+
+    void scanWithoutAMapFindsEachObjectOnce()
+    {
+        // Objects with junk between them and one object stored twice; no map.
+        std::vector<uint8_t> bytes = {0xFF, 0x13, 0x00, 0x7A};
+        auto append = [&bytes](const std::vector<uint8_t>& o) { bytes.insert(bytes.end(), o.begin(), o.end()); };
+        append(lineObject(0x41, 1.5, 2.5, 101.5, 52.5));
+        bytes.insert(bytes.end(), {0x01, 0x02, 0x03});
+        append(lwpolylineObject(0x42, 4, 4));
+        append(lineObject(0x43, 10, 10, 20, 20));
+        append(lineObject(0x41, 1.5, 2.5, 101.5, 52.5));
+        bytes.insert(bytes.end(), 5, 0);
+        DwgDrawingLists lists;
+        std::vector<LWPolyline> result;
+        DwgObjectWalker walker(lists, result, DwgReadOptions{}, r2000(), DwgReadLimits{});
+        walker.scan(bytes.data(), bytes.size());
+        QCOMPARE(lists.lines.size(), size_t(2));
+        QCOMPARE(qulonglong(lists.lines[0].handle), 0x41ULL);
+        QCOMPARE(qulonglong(lists.lines[1].handle), 0x43ULL);
+        QCOMPARE(result.size(), size_t(1));
+        QCOMPARE(result[0].vertices.size(), size_t(4));
+    }
+
+    void scanOfForgedBytesIsBounded()
+    {
+        // Every fourth byte starts a 256-byte LINE object: each start is framed once, objects
+        // are skipped whole and the decoded bytes are budgeted.
+        std::vector<uint8_t> bytes(1 << 20);
+        for (size_t i = 0; i < bytes.size(); i += 4) {
+            bytes[i] = 0x00;
+            bytes[i + 1] = 0x01;
+            bytes[i + 2] = 0x44;
+            bytes[i + 3] = 0xC0;
+        }
+        DwgDrawingLists lists;
+        std::vector<LWPolyline> result;
+        DwgReadLimits limits;
+        DwgObjectWalker walker(lists, result, DwgReadOptions{}, r2000(), limits);
+        const auto start = std::chrono::steady_clock::now();
+        walker.scan(bytes.data(), bytes.size());
+        QVERIFY(std::chrono::steady_clock::now() - start < std::chrono::seconds(10));
+        walker.scan(nullptr, 10);
+        walker.scan(bytes.data(), 0);
+        DwgReadOptions countOnly;
+        countOnly.countOnly = true;
+        DwgDrawingLists counted;
+        DwgObjectWalker counter(counted, result, countOnly, r2000(), limits);
+        counter.scan(bytes.data(), bytes.size());
+        // One object per 256 + 2 bytes of framing, never one per byte.
+        QVERIFY(counted.counts.geometryCount > 0);
+        QVERIFY(counted.counts.geometryCount <= int(bytes.size() / 258 + 1));
+    }
+
+    void parserScansTheObjectsSection()
+    {
+        std::vector<uint8_t> objects = lineObject(0x41, 1.5, 2.5, 101.5, 52.5);
+        DwgParserR2004Plus parser{DwgReadOptions{}};
+        parser.flags = r2000();
+        std::vector<LWPolyline> result;
+        parser.parseObjects(objects, result);
+        QCOMPARE(parser.lines.size(), size_t(1));
+        QCOMPARE(parser.lines[0].end.x, 101.5);
+    }
+
     void decodesALineObject()
     {
         Buffer b;
@@ -168,11 +309,7 @@ private slots:
             w.alignToByte();
             return w.bytes;
         };
-        uint64_t bits = 0;
-        build(0, &bits);
-        const std::vector<uint8_t> body = build(static_cast<uint32_t>(bits), &bits);
-        std::vector<uint8_t> object = DwgTest::msBytes(static_cast<uint32_t>(body.size()));
-        object.insert(object.end(), body.begin(), body.end());
+        const std::vector<uint8_t> object = DwgTest::framedObject(build);
         DwgDrawingLists lists;
         std::vector<LWPolyline> result;
         DwgLegacyFlagScope legacy(true);

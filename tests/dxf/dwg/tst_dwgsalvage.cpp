@@ -73,6 +73,43 @@ private slots:
         QVERIFY(std::chrono::steady_clock::now() - start < std::chrono::seconds(5));
     }
 
+    void layerColorMarker()
+    {
+        // Index 300 behind a 0xC3 marker is skipped; the true colour behind 0xC2 further on wins.
+        std::vector<uint8_t> b(40, 0);
+        b[10 + 3] = 0x2C;
+        b[10 + 4] = 0x01;
+        b[10 + 6] = 0xC3;
+        b[14 + 3] = 0x00;
+        b[14 + 4] = 0xFF;
+        b[14 + 5] = 0x00;
+        b[14 + 6] = 0xC2;
+        DwgLayerColorScan scan;
+        QVERIFY(scanLayerColorMarker(b.data(), b.size(), 12, 0, false, scan));
+        QVERIFY(scan.hasTrueColor);
+        QCOMPARE(scan.trueColor, 0x00FF00);
+        QCOMPARE(scan.colorIndex, 7);
+
+        // A colour index with the layer-off bits and lineweight bits before it.
+        std::vector<uint8_t> c(40, 0);
+        c[5 + 1] = 0x30;        // off, low nibble 0
+        c[5 + 2] = 0x08 | 0x20; // marker nibble 8, lineweight high bits 0x10
+        c[5 + 3] = 3;
+        c[5 + 6] = 0xC3;
+        c[4] = 0x04;            // lineweight low bits 2
+        DwgLayerColorScan lw;
+        QVERIFY(scanLayerColorMarker(c.data(), c.size(), 8, 4, true, lw));
+        QCOMPARE(lw.colorIndex, 3);
+        QVERIFY(lw.layerOff);
+        QCOMPARE(lw.lineweight, kDwgLineweights[0x10 | 2]);
+
+        // Nothing found: outputs untouched, and never a read past the end.
+        DwgLayerColorScan untouched;
+        untouched.colorIndex = 42;
+        QVERIFY(!scanLayerColorMarker(c.data(), 4, 2, 10, true, untouched));
+        QCOMPARE(untouched.colorIndex, 42);
+    }
+
     void tableNames_data()
     {
         QTest::addColumn<QByteArray>("name");

@@ -2,10 +2,14 @@
 // entity by entity (kind, layer and defining values), with the same drawing saved as DXF and
 // read back by ezdxf.
 
+#include "dxf/dwg/dwgentityscan.h"
 #include "dxf/dwg/dwgparserr2000.h"
 #include "dxf/dwg/dwgparserr2004plus.h"
 #include "dxf/dwg/dwgreader.h"
+#include "dxf/dwg/dwgsalvage.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QtTest>
 
@@ -247,6 +251,48 @@ private slots:
         QVERIFY2(s.ok, qPrintable(s.error));
         QVERIFY(s.geometryCount > 50);
         QVERIFY(s.textCount > 30);
+    }
+
+    void damagedObjectsYieldOnlyPlausibleRecords()
+    {
+        // Copies of the 2000 drawing with runs of object bytes overwritten: every record that
+        // survives (structured or scanned) is plausible, and each read stays quick.
+        QFile f(kSamples + QStringLiteral("sample_AC1015.dwg"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray original = f.readAll();
+        const std::vector<uint8_t> bytes(original.begin(), original.end());
+        DwgParserR2000 intact{DwgReadOptions{}};
+        intact.loadBytes(bytes);
+        intact.walkObjects();
+        QVERIFY(!intact.lines.empty());
+        uint32_t seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return seed >> 8;
+        };
+        size_t survivingLines = 0;
+        for (int copy = 0; copy < 12; ++copy) {
+            std::vector<uint8_t> damaged = bytes;
+            for (int run = 0; run < 40; ++run) {
+                const size_t at = 0x200 + next() % (damaged.size() - 0x400);
+                for (size_t i = 0; i < 6; ++i)
+                    damaged[at + i] = static_cast<uint8_t>(next());
+            }
+            DwgParserR2000 parser{DwgReadOptions{}};
+            parser.loadBytes(std::move(damaged));
+            QElapsedTimer timer;
+            timer.start();
+            parser.walkObjects();
+            QVERIFY2(timer.elapsed() < 10000, "a damaged copy took too long");
+            for (const LineEntity& l : parser.lines)
+                QVERIFY(isReasonableLineGeometry(l));
+            for (const TextEntity& t : parser.texts)
+                QVERIFY(isReasonableTextEntity(t));
+            for (const MTextEntity& m : parser.mtexts)
+                QVERIFY(isReasonableTextString(m.contents));
+            survivingLines += parser.lines.size();
+        }
+        QVERIFY(survivingLines > 0);
     }
 
     void emptyDrawingReadsEmpty()

@@ -1,5 +1,6 @@
 #include "dxf/read/nativedxfprimitives.h"
 #include "dxf/read/nativedxfreader.h"
+#include "model/entities/surveypoint.h"
 
 #include <QTextStream>
 #include <QtTest>
@@ -13,6 +14,39 @@ class TestNativeDxfPrimitives : public QObject
     Q_OBJECT
 
 private slots:
+    void surveyPointLabels_data()
+    {
+        QTest::addColumn<QString>("labelType");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("column") << "csv:Cota" << "102.35";
+        QTest::newRow("column, any case of the prefix") << "CSV:Cota" << "102.35";
+        QTest::newRow("column name is exact") << "csv:cota" << "Lindero norte";
+        QTest::newRow("missing column falls back to the description") << "csv:Zona" << "Lindero norte";
+        QTest::newRow("name") << "nombre" << "P12";
+    }
+    void surveyPointLabels()
+    {
+        QFETCH(QString, labelType);
+        QFETCH(QString, expected);
+        SurveyPoint p;
+        p.nombre = QStringLiteral("P12");
+        p.descripcion = QStringLiteral("Lindero norte");
+        p.extra.insert(QStringLiteral("Cota"), QStringLiteral("102.35"));
+        QCOMPARE(surveyPointLabelText(p, labelType), expected);
+    }
+
+    void columnAccessorOutlivesThePoint()
+    {
+        std::function<QString(const QString&)> column;
+        {
+            SurveyPoint p;
+            p.extra.insert(QStringLiteral("Cota"), QStringLiteral("7.5"));
+            column = surveyPointColumnAccessor(p);
+        }
+        QCOMPARE(column(QStringLiteral("Cota")), QStringLiteral("7.5"));
+        QCOMPARE(column(QStringLiteral("Zona")), QString());
+    }
+
     void layerNames_data()
     {
         QTest::addColumn<QString>("in");

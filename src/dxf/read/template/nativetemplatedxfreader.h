@@ -3,6 +3,7 @@
 #include "dxf/read/nativedxfreader.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QMap>
 
 // Reads DXF drawings that go onto sheets: block definitions expanded through their inserts,
@@ -112,6 +113,12 @@ public:
                                                              const QString& layoutName);
     static QList<PaperSpaceViewportInfo> readLayoutViewports(const Document& document,
                                                              const QString& layoutName);
+
+    // Paper of the LAYOUT object named exactly `layoutName`: "paper_size" (a catalogue paper of
+    // the sheet's size, preferring the one whose AutoCAD media name is the file's, else a custom
+    // "Papel DXF" size), "orientation", the catalogue's stamped dimensions and, when the layout
+    // gives all four, "dxf_limits". Empty when no such layout has a paper of 10 to 10000 mm.
+    static QJsonObject readLayoutPaperSettings(const Document& document, const QString& layoutName);
 
     static QStringList listDxfBlocks(const QString& path, QString* error);
     static QStringList listDxfBlocks(const Document& document, QString* error);
