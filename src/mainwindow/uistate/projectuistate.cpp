@@ -53,6 +53,11 @@ QJsonObject buildProjectUiState(const QJsonObject& stored, const WindowUiStateMe
     state.insert(QStringLiteral("mostrar_textos_dxf_var"), members.dxfTextsVisible);
     state.insert(QStringLiteral("main_canvas_lineweight_display"),
                  members.lineweightDisplayEnabled);
+    state.insert(QStringLiteral("default_cad_text_style"),
+                 defaultCadTextStyleToJson(members.defaultCadTextStyle));
+    if (members.canvasStyle) {
+        writeCanvasStyleKeys(*members.canvasStyle, state);
+    }
     if (members.layersTabGroupOrder.isEmpty()) {
         state.remove(QStringLiteral("layers_tab_group_order"));
     } else {
@@ -79,6 +84,8 @@ void applyProjectUiState(const QJsonObject& state, WindowUiStateMembers& members
     if (formats.isObject()) {
         config->formats = AppConfig::formatConfigFromJson(formats.toObject(), config->formats);
     }
+    applyDefaultCadTextStyleJson(state.value(QStringLiteral("default_cad_text_style")),
+                                 members.defaultCadTextStyle);
     members.dxfTextsVisible = boolOr(state, QStringLiteral("mostrar_textos_dxf_var"), true);
     members.lineweightDisplayEnabled =
         boolOr(state, QStringLiteral("main_canvas_lineweight_display"), true);
@@ -88,6 +95,9 @@ void applyProjectUiState(const QJsonObject& state, WindowUiStateMembers& members
         members.recentLayers = members.recentLayers.mid(0, 8);
     }
     members.mainCanvasSession = state.value(QStringLiteral("main_canvas_session")).toObject();
+    if (members.canvasStyle) {
+        applyCanvasStyleKeys(state, *members.canvasStyle);
+    }
 }
 
 } // namespace Corva

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "mainwindow/uistate/canvasstylestate.h"
+
 #include <QJsonObject>
 #include <QStringList>
+
+#include <optional>
 
 namespace Corva {
 
@@ -14,6 +18,10 @@ struct WindowUiStateMembers
     QStringList layersTabGroupOrder;
     QStringList recentLayers;
     QJsonObject mainCanvasSession;
+    // The style the next CAD text receives.
+    TextData defaultCadTextStyle;
+    // Engaged while a model canvas exists; its keys are neither written nor applied otherwise.
+    std::optional<CanvasStyleState> canvasStyle;
 };
 
 // Builds the project UI state from the stored one: every key the window produces is written
