@@ -71,6 +71,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("cvMainWindow"));
     setAcceptDrops(true);
+    // The naming and polyline settings live here until their panels exist; there is no model
+    // canvas yet, so its style keys are carried over untouched.
+    m_uiMembers.generalNaming = Corva::defaultGeneralNaming(Corva::AppConfig::instance()->boundaryNamingMode);
+    m_uiMembers.polylineAnnotation = Corva::PolylineAnnotationState{};
     m_ownPrompts = std::make_unique<Corva::WindowPrompts>(this);
     m_prompts = m_ownPrompts.get();
     m_core = new Corva::DocumentCore(this, m_prompts, this);
@@ -799,7 +803,11 @@ QJsonObject MainWindow::buildProjectUiState(const QJsonObject& stored)
 
 void MainWindow::applyProjectUiState()
 {
-    Corva::applyProjectUiState(m_core->project().ui_state, m_uiMembers);
+    if (Corva::applyProjectUiState(m_core->project().ui_state, m_uiMembers)) {
+        // New projects start with the boundary naming mode last used; a configuration that
+        // cannot be written only loses that convenience.
+        Corva::AppConfig::instance()->saveLocal();
+    }
     m_core->active.dxfTextsVisible = m_uiMembers.dxfTextsVisible;
     m_core->active.layersTabGroupOrder = m_uiMembers.layersTabGroupOrder;
     m_core->active.recentLayers = m_uiMembers.recentLayers;

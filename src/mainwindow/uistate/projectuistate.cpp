@@ -55,6 +55,14 @@ QJsonObject buildProjectUiState(const QJsonObject& stored, const WindowUiStateMe
                  members.lineweightDisplayEnabled);
     state.insert(QStringLiteral("default_cad_text_style"),
                  defaultCadTextStyleToJson(members.defaultCadTextStyle));
+    if (members.generalNaming) {
+        writeGeneralNamingKeys(*members.generalNaming, state);
+    }
+    if (members.polylineAnnotation) {
+        writePolylineKeys(*members.polylineAnnotation,
+                          members.generalNaming && members.generalNaming->alphaVertexNaming,
+                          members.polylineLabelSizesAuto, state);
+    }
     if (members.canvasStyle) {
         writeCanvasStyleKeys(*members.canvasStyle, state);
     }
@@ -77,9 +85,28 @@ QJsonObject buildProjectUiState(const QJsonObject& stored, const WindowUiStateMe
     return state;
 }
 
-void applyProjectUiState(const QJsonObject& state, WindowUiStateMembers& members)
+bool applyProjectUiState(const QJsonObject& state, WindowUiStateMembers& members)
 {
     AppConfig* config = AppConfig::instance();
+    bool configChanged = false;
+    if (state.isEmpty()) {
+        if (members.generalNaming) {
+            *members.generalNaming = defaultGeneralNaming(config->boundaryNamingMode);
+        }
+        if (members.polylineAnnotation) {
+            *members.polylineAnnotation = PolylineAnnotationState{};
+            members.polylineLabelSizesAuto = true;
+        }
+    } else {
+        if (members.generalNaming) {
+            applyGeneralNamingKeys(state, *members.generalNaming);
+            configChanged = syncBoundaryNamingModeToConfig(members.generalNaming->boundaryMode,
+                                                           config->boundaryNamingMode);
+        }
+        if (members.polylineAnnotation) {
+            applyPolylineKeys(state, *members.polylineAnnotation, members.polylineLabelSizesAuto);
+        }
+    }
     const QJsonValue formats = state.value(QStringLiteral("format_config"));
     if (formats.isObject()) {
         config->formats = AppConfig::formatConfigFromJson(formats.toObject(), config->formats);
@@ -98,6 +125,7 @@ void applyProjectUiState(const QJsonObject& state, WindowUiStateMembers& members
     if (members.canvasStyle) {
         applyCanvasStyleKeys(state, *members.canvasStyle);
     }
+    return configChanged;
 }
 
 } // namespace Corva

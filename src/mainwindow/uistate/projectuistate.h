@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/uistate/canvasstylestate.h"
+#include "mainwindow/uistate/namingstate.h"
 
 #include <QJsonObject>
 #include <QStringList>
@@ -22,6 +23,11 @@ struct WindowUiStateMembers
     TextData defaultCadTextStyle;
     // Engaged while a model canvas exists; its keys are neither written nor applied otherwise.
     std::optional<CanvasStyleState> canvasStyle;
+    // The general and polyline panels' naming and annotation settings, engaged while the
+    // window keeps them.
+    std::optional<GeneralNamingState> generalNaming;
+    std::optional<PolylineAnnotationState> polylineAnnotation;
+    bool polylineLabelSizesAuto = true;
 };
 
 // Builds the project UI state from the stored one: every key the window produces is written
@@ -31,7 +37,10 @@ struct WindowUiStateMembers
 QJsonObject buildProjectUiState(const QJsonObject& stored, const WindowUiStateMembers& members);
 
 // Applies the keys the window owns to its members and to the in-memory number formats; values
-// of the wrong JSON type keep the current value or the fixed default.
-void applyProjectUiState(const QJsonObject& state, WindowUiStateMembers& members);
+// of the wrong JSON type keep the current value or the fixed default. An empty state (a project
+// that never stored one) puts the naming settings to their project defaults. Returns true when
+// the application's default boundary naming mode changed, so the caller saves the local
+// configuration.
+bool applyProjectUiState(const QJsonObject& state, WindowUiStateMembers& members);
 
 } // namespace Corva
