@@ -75,6 +75,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // canvas yet, so its style keys are carried over untouched.
     m_uiMembers.generalNaming = Corva::defaultGeneralNaming(Corva::AppConfig::instance()->boundaryNamingMode);
     m_uiMembers.polylineAnnotation = Corva::PolylineAnnotationState{};
+    m_uiMembers.lotAnnotation = Corva::LotAnnotationStyleState{};
     m_ownPrompts = std::make_unique<Corva::WindowPrompts>(this);
     m_prompts = m_ownPrompts.get();
     m_core = new Corva::DocumentCore(this, m_prompts, this);
@@ -803,6 +804,7 @@ QJsonObject MainWindow::buildProjectUiState(const QJsonObject& stored)
 
 void MainWindow::applyProjectUiState()
 {
+    m_uiMembers.sheetsShowAngleLabels = Corva::anySheetShowsAngleLabels(m_core->project().layout_designs);
     if (Corva::applyProjectUiState(m_core->project().ui_state, m_uiMembers)) {
         // New projects start with the boundary naming mode last used; a configuration that
         // cannot be written only loses that convenience.

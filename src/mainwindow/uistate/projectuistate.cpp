@@ -55,6 +55,9 @@ QJsonObject buildProjectUiState(const QJsonObject& stored, const WindowUiStateMe
                  members.lineweightDisplayEnabled);
     state.insert(QStringLiteral("default_cad_text_style"),
                  defaultCadTextStyleToJson(members.defaultCadTextStyle));
+    if (members.lotAnnotation) {
+        writeLotAnnotationKeys(*members.lotAnnotation, state);
+    }
     if (members.generalNaming) {
         writeGeneralNamingKeys(*members.generalNaming, state);
     }
@@ -97,6 +100,9 @@ bool applyProjectUiState(const QJsonObject& state, WindowUiStateMembers& members
             *members.polylineAnnotation = PolylineAnnotationState{};
             members.polylineLabelSizesAuto = true;
         }
+        if (members.lotAnnotation) {
+            *members.lotAnnotation = LotAnnotationStyleState{};
+        }
     } else {
         if (members.generalNaming) {
             applyGeneralNamingKeys(state, *members.generalNaming);
@@ -105,6 +111,9 @@ bool applyProjectUiState(const QJsonObject& state, WindowUiStateMembers& members
         }
         if (members.polylineAnnotation) {
             applyPolylineKeys(state, *members.polylineAnnotation, members.polylineLabelSizesAuto);
+        }
+        if (members.lotAnnotation) {
+            applyLotAnnotationKeys(state, members.sheetsShowAngleLabels, *members.lotAnnotation);
         }
     }
     const QJsonValue formats = state.value(QStringLiteral("format_config"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/uistate/canvasstylestate.h"
+#include "mainwindow/uistate/lotannotationstate.h"
 #include "mainwindow/uistate/namingstate.h"
 
 #include <QJsonObject>
@@ -28,6 +29,10 @@ struct WindowUiStateMembers
     std::optional<GeneralNamingState> generalNaming;
     std::optional<PolylineAnnotationState> polylineAnnotation;
     bool polylineLabelSizesAuto = true;
+    // The style panel's lot annotation and survey point settings, engaged while kept.
+    std::optional<LotAnnotationStyleState> lotAnnotation;
+    // Set from the project's sheets before applying: the fallback of the angle label switch.
+    bool sheetsShowAngleLabels = false;
 };
 
 // Builds the project UI state from the stored one: every key the window produces is written
