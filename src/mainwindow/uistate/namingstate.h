@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cad/kit/polyline/polylineannotations.h"
 #include "model/lot/colindantestextcase.h"
 #include "model/lot/vertexcirclefill.h"
 
@@ -50,22 +51,11 @@ void applyGeneralNamingKeys(const QJsonObject& state, GeneralNamingState& genera
 // change (the caller then saves the configuration).
 bool syncBoundaryNamingModeToConfig(BoundaryDisplayMode mode, QString& configuredMode);
 
-// The polyline panel's annotation settings.
-struct PolylineAnnotationState
+// The polyline panel's annotation settings: the annotation style the canvas draws with, whose
+// alphabetic naming and distance decimals come from elsewhere (the general panel, the number
+// formats) and are not stored with these keys.
+struct PolylineAnnotationState : PolylineAnnotations::Style
 {
-    QString prefix = QStringLiteral("PL");
-    QString side = QStringLiteral("A");
-    bool showVertices = true;
-    bool showDistances = true;
-    bool showName = true;
-    int startVertex = 1;
-    double vertexTextHeight = 5.0;
-    double distanceTextHeight = 5.0;
-    double vertexOffset = 10.0;
-    double distanceOffset = 8.0;
-    double vertexRadius = 1.5;
-    VertexCircleFill vertexCircleFill;
-
     // The panel offers no fill, the line colour (solid without a colour) or white: any valid
     // colour selects white.
     void setVertexCircleFill(const VertexCircleFill& fill);
