@@ -88,6 +88,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("cvMainWindow"));
     setAcceptDrops(true);
+    // The naming and polyline settings live here until their panels exist; there is no model
+    // canvas yet, so its style keys are carried over untouched.
+    m_uiMembers.generalNaming = Corva::defaultGeneralNaming(Corva::AppConfig::instance()->boundaryNamingMode);
+    m_uiMembers.polylineAnnotation = Corva::PolylineAnnotationState{};
+    m_uiMembers.lotAnnotation = Corva::LotAnnotationStyleState{};
     m_ownPrompts = std::make_unique<Corva::WindowPrompts>(this);
     m_prompts = m_ownPrompts.get();
     m_core = new Corva::DocumentCore(this, m_prompts, this);
@@ -831,17 +836,45 @@ QJsonObject MainWindow::buildProjectUiState(const QJsonObject& stored)
     members.dxfTextsVisible = m_core->active.dxfTextsVisible;
     members.layersTabGroupOrder = m_core->active.layersTabGroupOrder;
     members.recentLayers = m_core->active.recentLayers;
+    members.defaultCadTextStyle = m_core->active.defaultCadTextStyle;
     // The document core puts the session in.
     members.mainCanvasSession = stored.value(QStringLiteral("main_canvas_session")).toObject();
     return Corva::buildProjectUiState(stored, members);
 }
 
+int MainWindow::cancelAllPendingInteractions(const QString& reason)
+{
+    const int cancelled = m_pendingInteractions.cancelAll();
+    const QString message = Corva::pendingInteractionsCancelledMessage(cancelled, reason);
+    if (!message.isEmpty()) {
+        statusBar()->showMessage(message, 4000);
+    }
+    return cancelled;
+}
+
+void MainWindow::resetSessionForProject()
+{
+    // A command waiting for a pick belongs to the project that was shown before.
+    m_pendingInteractions.clearCommandFlags();
+    m_pendingInteractions.contextMove = false;
+    m_pendingInteractions.contextMoveStartKind.clear();
+    m_pendingInteractions.contextMoveStartId.clear();
+}
+
 void MainWindow::applyProjectUiState()
 {
-    Corva::applyProjectUiState(m_core->project().ui_state, m_uiMembers);
+    m_uiMembers.sheetsShowAngleLabels = Corva::anySheetShowsAngleLabels(m_core->project().layout_designs);
+    // A stored style is read over the document's current one.
+    m_uiMembers.defaultCadTextStyle = m_core->active.defaultCadTextStyle;
+    if (Corva::applyProjectUiState(m_core->project().ui_state, m_uiMembers)) {
+        // New projects start with the boundary naming mode last used; a configuration that
+        // cannot be written only loses that convenience.
+        Corva::AppConfig::instance()->saveLocal();
+    }
     m_core->active.dxfTextsVisible = m_uiMembers.dxfTextsVisible;
     m_core->active.layersTabGroupOrder = m_uiMembers.layersTabGroupOrder;
     m_core->active.recentLayers = m_uiMembers.recentLayers;
+    m_core->active.defaultCadTextStyle = m_uiMembers.defaultCadTextStyle;
     m_core->active.sessionState.mainCanvasSession = m_uiMembers.mainCanvasSession;
 }
 

@@ -2,6 +2,7 @@
 
 #include "mainwindow/documents/canvasfeed.h"
 #include "mainwindow/documents/documentcore.h"
+#include "mainwindow/documents/pendinginteractions.h"
 #include "mainwindow/uistate/projectuistate.h"
 #include "mainwindow/update/verifiedinstaller.h"
 
@@ -39,6 +40,11 @@ public:
     using ProjectOpenProgress = Corva::ProjectOpenProgress;
 
     explicit MainWindow(QWidget* parent = nullptr);
+
+    // Commands waiting for a pick or trace on the model canvas.
+    Corva::PendingInteractions& pendingInteractions() { return m_pendingInteractions; }
+    // Drops every pending interaction; with a reason, tells the user in the status bar.
+    int cancelAllPendingInteractions(const QString& reason);
     ~MainWindow() override;
 
     // Written by the program entry before the event loop starts.
@@ -132,7 +138,7 @@ private:
     void promoteRecentProject(const QString& path) override;
     QWidget* progressSheetHost() override;
     bool documentViewCurrent() const override;
-    void resetSessionForProject() override {}
+    void resetSessionForProject() override;
     void flushPendingEdits() override;
 
     void buildMenus();
@@ -144,6 +150,7 @@ private:
     std::unique_ptr<Corva::DocumentPrompts> m_ownPrompts;
     Corva::DocumentPrompts* m_prompts = nullptr;
     Corva::WindowUiStateMembers m_uiMembers;
+    Corva::PendingInteractions m_pendingInteractions;
     Corva::VerifiedInstaller m_verifiedInstaller;
     bool m_revealPending = true;
     QString m_pendingStartupFile;

@@ -23,6 +23,7 @@ class TestMainWindow : public QObject
 private slots:
     void initTestCase();
     void constructsHiddenAndRevealsOnce();
+    void cancellingPendingInteractionsTellsTheUser();
     void openFileHeldBackUntilReveal();
     void unsupportedExtension_data();
     void unsupportedExtension();
@@ -247,6 +248,19 @@ void TestMainWindow::firstSyncAddsOneLayout()
     QCOMPARE(window.project().layout_designs.size(), 1);
     QVERIFY(!window.project().modified);
     QVERIFY(window.documents().activeDocumentIsPristineEmpty());
+}
+
+void TestMainWindow::cancellingPendingInteractionsTellsTheUser()
+{
+    MainWindow window;
+    window.pendingInteractions().join = true;
+    window.pendingInteractions().layerContextAction = true;
+    QCOMPARE(window.cancelAllPendingInteractions(QStringLiteral("Cambio de documento")), 2);
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("Cambio de documento: se canceló el comando en curso."));
+    window.statusBar()->clearMessage();
+    QCOMPARE(window.cancelAllPendingInteractions(QStringLiteral("Cambio de documento")), 0);
+    QVERIFY(window.statusBar()->currentMessage().isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)

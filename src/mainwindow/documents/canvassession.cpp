@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Corva {
 
@@ -86,6 +87,70 @@ QJsonObject buildMainCanvasSessionState(const DocumentSlot& slot, const QJsonObj
         }
     }
     return session;
+}
+
+QJsonObject buildMainCanvasSessionStateWithCanvas(const DocumentSlot& slot, const CanvasSessionSelection& canvas)
+{
+    QJsonObject session = buildMainCanvasSessionState(slot, QJsonObject{});
+    const std::pair<const char*, const QList<int>*> sets[] = {
+        {"selected_survey_point_indices", &canvas.surveyPoints},
+        {"selected_base_geometry_indices", &canvas.baseGeometries},
+        {"selected_polyline_indices", &canvas.polylines},
+        {"selected_project_text_indices", &canvas.projectTexts},
+        {"selected_dimension_indices", &canvas.dimensions},
+        {"selected_support_point_indices", &canvas.supportPoints}};
+    for (const auto& entry : sets) {
+        if (!entry.second->isEmpty()) {
+            session.insert(QLatin1String(entry.first), indicesToJsonArray(*entry.second));
+        }
+    }
+    if (canvas.viewValid) {
+        session.insert(QStringLiteral("view_center"), QJsonArray{canvas.viewEast, canvas.viewNorth});
+        session.insert(QStringLiteral("view_zoom"), canvas.viewZoom);
+    }
+    return session;
+}
+
+CanvasSessionSelection restoreCanvasSessionSelection(const DocumentSlot& slot, const QJsonObject& uiState)
+{
+    const QJsonObject session = uiState.value(QStringLiteral("main_canvas_session")).toObject();
+    const Project& p = slot.project;
+    CanvasSessionSelection canvas;
+    const auto parse = [&session](const char* key, qsizetype count) {
+        return parseIndexArray(session.value(QLatin1String(key)), count);
+    };
+    canvas.surveyPoints = parse("selected_survey_point_indices", p.puntos_topograficos.size());
+    canvas.baseGeometries = parse("selected_base_geometry_indices", p.lineas_data.size());
+    canvas.polylines = parse("selected_polyline_indices", p.polylines_data.size());
+    canvas.projectTexts = parse("selected_project_text_indices", p.textos_cad_data.size());
+    canvas.dimensions = parse("selected_dimension_indices", p.cotas_data.size());
+    canvas.supportPoints = parse("selected_support_point_indices", p.support_point_callouts_data.size());
+    const auto addActive = [](QList<int>& set, int index) {
+        if (index >= 0 && !set.contains(index)) {
+            set = sortedUnique(set << index);
+        }
+    };
+    // restoreMainCanvasSession left at most one of these three active.
+    addActive(canvas.baseGeometries, slot.activeBaseGeometryIndex);
+    addActive(canvas.polylines, slot.activePolylineIndex);
+    addActive(canvas.projectTexts, slot.activeProjectTextIndex);
+    addActive(canvas.dimensions, slot.activeDimensionIndex);
+
+    const QJsonValue zoomValue = session.value(QStringLiteral("view_zoom"));
+    const double zoom = zoomValue.isDouble() ? zoomValue.toDouble() : -1.0;
+    const QJsonArray center = session.value(QStringLiteral("view_center")).toArray();
+    if (center.size() >= 2 && std::isfinite(zoom) && zoom > 0.0) {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double east = center.at(0).isDouble() ? center.at(0).toDouble() : nan;
+        const double north = center.at(1).isDouble() ? center.at(1).toDouble() : nan;
+        if (std::isfinite(east) && std::isfinite(north)) {
+            canvas.viewValid = true;
+            canvas.viewEast = east;
+            canvas.viewNorth = north;
+            canvas.viewZoom = zoom;
+        }
+    }
+    return canvas;
 }
 
 void restoreMainCanvasSession(DocumentSlot& slot, const QJsonObject& uiState)

@@ -53,6 +53,22 @@ QJsonObject buildProjectUiState(const QJsonObject& stored, const WindowUiStateMe
     state.insert(QStringLiteral("mostrar_textos_dxf_var"), members.dxfTextsVisible);
     state.insert(QStringLiteral("main_canvas_lineweight_display"),
                  members.lineweightDisplayEnabled);
+    state.insert(QStringLiteral("default_cad_text_style"),
+                 defaultCadTextStyleToJson(members.defaultCadTextStyle));
+    if (members.lotAnnotation) {
+        writeLotAnnotationKeys(*members.lotAnnotation, state);
+    }
+    if (members.generalNaming) {
+        writeGeneralNamingKeys(*members.generalNaming, state);
+    }
+    if (members.polylineAnnotation) {
+        writePolylineKeys(*members.polylineAnnotation,
+                          members.generalNaming && members.generalNaming->alphaVertexNaming,
+                          members.polylineLabelSizesAuto, state);
+    }
+    if (members.canvasStyle) {
+        writeCanvasStyleKeys(*members.canvasStyle, state);
+    }
     if (members.layersTabGroupOrder.isEmpty()) {
         state.remove(QStringLiteral("layers_tab_group_order"));
     } else {
@@ -72,13 +88,40 @@ QJsonObject buildProjectUiState(const QJsonObject& stored, const WindowUiStateMe
     return state;
 }
 
-void applyProjectUiState(const QJsonObject& state, WindowUiStateMembers& members)
+bool applyProjectUiState(const QJsonObject& state, WindowUiStateMembers& members)
 {
     AppConfig* config = AppConfig::instance();
+    bool configChanged = false;
+    if (state.isEmpty()) {
+        if (members.generalNaming) {
+            *members.generalNaming = defaultGeneralNaming(config->boundaryNamingMode);
+        }
+        if (members.polylineAnnotation) {
+            *members.polylineAnnotation = PolylineAnnotationState{};
+            members.polylineLabelSizesAuto = true;
+        }
+        if (members.lotAnnotation) {
+            *members.lotAnnotation = LotAnnotationStyleState{};
+        }
+    } else {
+        if (members.generalNaming) {
+            applyGeneralNamingKeys(state, *members.generalNaming);
+            configChanged = syncBoundaryNamingModeToConfig(members.generalNaming->boundaryMode,
+                                                           config->boundaryNamingMode);
+        }
+        if (members.polylineAnnotation) {
+            applyPolylineKeys(state, *members.polylineAnnotation, members.polylineLabelSizesAuto);
+        }
+        if (members.lotAnnotation) {
+            applyLotAnnotationKeys(state, members.sheetsShowAngleLabels, *members.lotAnnotation);
+        }
+    }
     const QJsonValue formats = state.value(QStringLiteral("format_config"));
     if (formats.isObject()) {
         config->formats = AppConfig::formatConfigFromJson(formats.toObject(), config->formats);
     }
+    applyDefaultCadTextStyleJson(state.value(QStringLiteral("default_cad_text_style")),
+                                 members.defaultCadTextStyle);
     members.dxfTextsVisible = boolOr(state, QStringLiteral("mostrar_textos_dxf_var"), true);
     members.lineweightDisplayEnabled =
         boolOr(state, QStringLiteral("main_canvas_lineweight_display"), true);
@@ -88,6 +131,10 @@ void applyProjectUiState(const QJsonObject& state, WindowUiStateMembers& members
         members.recentLayers = members.recentLayers.mid(0, 8);
     }
     members.mainCanvasSession = state.value(QStringLiteral("main_canvas_session")).toObject();
+    if (members.canvasStyle) {
+        applyCanvasStyleKeys(state, *members.canvasStyle);
+    }
+    return configChanged;
 }
 
 } // namespace Corva

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "mainwindow/uistate/canvasstylestate.h"
+#include "mainwindow/uistate/lotannotationstate.h"
+#include "mainwindow/uistate/namingstate.h"
+
 #include <QJsonObject>
 #include <QStringList>
+
+#include <optional>
 
 namespace Corva {
 
@@ -14,6 +20,19 @@ struct WindowUiStateMembers
     QStringList layersTabGroupOrder;
     QStringList recentLayers;
     QJsonObject mainCanvasSession;
+    // The style the next CAD text receives.
+    TextData defaultCadTextStyle;
+    // Engaged while a model canvas exists; its keys are neither written nor applied otherwise.
+    std::optional<CanvasStyleState> canvasStyle;
+    // The general and polyline panels' naming and annotation settings, engaged while the
+    // window keeps them.
+    std::optional<GeneralNamingState> generalNaming;
+    std::optional<PolylineAnnotationState> polylineAnnotation;
+    bool polylineLabelSizesAuto = true;
+    // The style panel's lot annotation and survey point settings, engaged while kept.
+    std::optional<LotAnnotationStyleState> lotAnnotation;
+    // Set from the project's sheets before applying: the fallback of the angle label switch.
+    bool sheetsShowAngleLabels = false;
 };
 
 // Builds the project UI state from the stored one: every key the window produces is written
@@ -23,7 +42,10 @@ struct WindowUiStateMembers
 QJsonObject buildProjectUiState(const QJsonObject& stored, const WindowUiStateMembers& members);
 
 // Applies the keys the window owns to its members and to the in-memory number formats; values
-// of the wrong JSON type keep the current value or the fixed default.
-void applyProjectUiState(const QJsonObject& state, WindowUiStateMembers& members);
+// of the wrong JSON type keep the current value or the fixed default. An empty state (a project
+// that never stored one) puts the naming settings to their project defaults. Returns true when
+// the application's default boundary naming mode changed, so the caller saves the local
+// configuration.
+bool applyProjectUiState(const QJsonObject& state, WindowUiStateMembers& members);
 
 } // namespace Corva

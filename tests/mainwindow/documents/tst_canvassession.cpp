@@ -30,6 +30,10 @@ private slots:
     void onlyOneKindActive();
     void recentLayersAndBadIndices();
     void buildWithoutCanvas();
+    void canvasSelectionRoundTrip();
+    void activeEntityJoinsItsSelection();
+    void badViewZoomsToFit_data();
+    void badViewZoomsToFit();
 };
 
 void TestCanvasSession::outOfRangeActiveLotFallsBackToLastSelected()
@@ -95,6 +99,68 @@ void TestCanvasSession::buildWithoutCanvas()
     QCOMPARE(built.value("view_zoom").toDouble(), 2.5); // the canvas's part is kept
     QCOMPARE(built.value("selected_base_geometry_indices").toArray(), QJsonArray{1});
     QVERIFY(!built.contains("active_polyline_index")); // the window's own value (none) wins
+}
+
+void TestCanvasSession::canvasSelectionRoundTrip()
+{
+    DocumentSlot slot = slotWith(2, 4);
+    slot.project.polylines_data.resize(3);
+    slot.project.cotas_data.resize(2);
+    CanvasSessionSelection canvas;
+    canvas.baseGeometries = {3, 1, 3};
+    canvas.polylines = {2};
+    canvas.dimensions = {1};
+    canvas.viewValid = true;
+    canvas.viewEast = 512345.5;
+    canvas.viewNorth = 8654321.25;
+    canvas.viewZoom = 0.75;
+    const QJsonObject session =
+        buildMainCanvasSessionStateWithCanvas(slot, canvas);
+    QCOMPARE(session.value("selected_base_geometry_indices").toArray(), (QJsonArray{1, 3}));
+    QVERIFY(!session.contains("selected_survey_point_indices")); // empty sets are not written
+    const QJsonObject uiState{{"main_canvas_session", session}};
+    restoreMainCanvasSession(slot, uiState);
+    CanvasSessionSelection expected = canvas;
+    expected.baseGeometries = {1, 3};
+    QCOMPARE(restoreCanvasSessionSelection(slot, uiState), expected);
+    // without a view set up, no view is written and the restore zooms to fit
+    canvas.viewValid = false;
+    QVERIFY(!buildMainCanvasSessionStateWithCanvas(slot, canvas).contains("view_zoom"));
+}
+
+void TestCanvasSession::activeEntityJoinsItsSelection()
+{
+    DocumentSlot slot = slotWith(0, 3);
+    slot.project.cotas_data.resize(2);
+    const QJsonObject uiState{{"main_canvas_session",
+                               QJsonObject{{"active_base_geometry_index", 2},
+                                           {"selected_base_geometry_indices", QJsonArray{0, 7}},
+                                           {"active_dimension_index", 1}}}};
+    restoreMainCanvasSession(slot, uiState);
+    const CanvasSessionSelection canvas = restoreCanvasSessionSelection(slot, uiState);
+    QCOMPARE(canvas.baseGeometries, (QList<int>{0, 2}));
+    QCOMPARE(canvas.dimensions, QList<int>{1});
+}
+
+void TestCanvasSession::badViewZoomsToFit_data()
+{
+    QTest::addColumn<QJsonValue>("center");
+    QTest::addColumn<QJsonValue>("zoom");
+    QTest::newRow("zero zoom") << QJsonValue(QJsonArray{1, 2}) << QJsonValue(0);
+    QTest::newRow("zoom string") << QJsonValue(QJsonArray{1, 2}) << QJsonValue("2");
+    QTest::newRow("one coordinate") << QJsonValue(QJsonArray{1}) << QJsonValue(2);
+    QTest::newRow("text coordinate") << QJsonValue(QJsonArray{1, "norte"}) << QJsonValue(2);
+    QTest::newRow("centre object") << QJsonValue(QJsonObject{{"x", 1}}) << QJsonValue(2);
+}
+
+void TestCanvasSession::badViewZoomsToFit()
+{
+    QFETCH(QJsonValue, center);
+    QFETCH(QJsonValue, zoom);
+    DocumentSlot slot;
+    const QJsonObject uiState{
+        {"main_canvas_session", QJsonObject{{"view_center", center}, {"view_zoom", zoom}}}};
+    QVERIFY(!restoreCanvasSessionSelection(slot, uiState).viewValid);
 }
 
 QTEST_MAIN(TestCanvasSession)
