@@ -3,6 +3,7 @@
 #include "cad/fonts/fontmanager.h"
 #include "cad/fonts/sfntassembly.h"
 #include "dxf/write/dxfdrawing.h"
+#include "dxf/write/fonts/dxffontresource.h"
 #include "model/measure/cadfontfamily.h"
 
 #include <QCryptographicHash>
@@ -62,6 +63,13 @@ QString writeDxfFontFace(const QRawFont& rawFont, const QString& dxfPath, QStrin
     const QString hash = QString::fromLatin1(QCryptographicHash::hash(face, QCryptographicHash::Sha256).toHex().left(16));
     const QString dir = QFileInfo(dxfPath).absolutePath();
     const QString path = dir + QStringLiteral("/CV_") + hash + QStringLiteral(".ttf");
+    // A CAD program may load another file of the folder in place of ours when it holds a face
+    // of the same names: the drawing would show other glyphs, so the export stops.
+    const QString conflict = dxfFontFolderConflict(face, dir, QFileInfo(path).fileName());
+    if (!conflict.isEmpty())
+        return fail(QStringLiteral("La carpeta del DXF ya contiene la fuente \"%1\", que un programa CAD "
+                                   "podría usar en lugar de \"%2\". Exporte a otra carpeta o retire esa fuente.")
+                        .arg(conflict, rawFont.familyName()));
     QFile existing(path);
     if (existing.exists()) {
         if (existing.size() == face.size() && existing.open(QIODevice::ReadOnly) && existing.read(kMaxFaceBytes + 1) == face)
