@@ -247,12 +247,12 @@ QString dxfFontFolderConflict(const QByteArray& exported, const QString& folder,
 {
     const QDir dir(folder);
     const QFileInfoList entries =
-        dir.entryInfoList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc"),
-                           QStringLiteral("*.otc")},
-                          QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+        dir.entryInfoList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc")},
+                          QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    const QString own = QFileInfo(dir.filePath(ownFileName)).absoluteFilePath();
     QSet<QString> read;
     for (const QFileInfo& info : entries) {
-        if (info.fileName().compare(ownFileName, Qt::CaseInsensitive) == 0)
+        if (info.absoluteFilePath() == own)
             continue;
         // A link and its target are one file: it is read once.
         const QString canonical = info.canonicalFilePath();
@@ -267,7 +267,7 @@ QString dxfFontFolderConflict(const QByteArray& exported, const QString& folder,
         const QByteArray bytes = f.read(kDxfFontFolderScanMaxBytes + 1);
         if (bytes.size() > kDxfFontFolderScanMaxBytes)
             continue;
-        if (dxfFontResourceHasConflictingFace(exported, bytes))
+        if (bytes != exported && dxfFontResourceHasConflictingFace(exported, bytes))
             return info.fileName();
     }
     return {};

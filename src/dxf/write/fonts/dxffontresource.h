@@ -37,9 +37,10 @@ bool dxfFontResourceHasConflictingFace(const QByteArray& exported, const QByteAr
 // Font files larger than this are not read when a folder is examined.
 inline constexpr qint64 kDxfFontFolderScanMaxBytes = 256LL * 1024 * 1024;
 
-// Examines every TrueType or OpenType file or collection in the folder (each file read once,
-// files over the size cap passed over) except `ownFileName`; returns the name of the first
-// file holding a conflicting face, or empty.
+// Examines every "*.ttf", "*.otf" and "*.ttc" file of the folder (hidden ones too, in name
+// order, each file read once, files over the size cap passed over) except `ownFileName`; a file
+// holding exactly the exported bytes is accepted. Returns the name of the first file holding a
+// conflicting face, or empty.
 QString dxfFontFolderConflict(const QByteArray& exported, const QString& folder, const QString& ownFileName);
 
 namespace DxfFontResourceDetail {

@@ -298,6 +298,98 @@ private slots:
         QCOMPARE(dxfFontFolderConflict(mine, dir.path(), "own.ttf"), QStringLiteral("Old.TTC"));
     }
 
+    void horizontalMetrics_data()
+    {
+        QTest::addColumn<int>("glyphs");
+        QTest::addColumn<int>("metrics");
+        QTest::addColumn<int>("hmtxBytes");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("equal counts") << 3 << 3 << 12 << true;
+        QTest::newRow("trailing bearings") << 4 << 2 << 12 << true;
+        QTest::newRow("more metrics than glyphs") << 2 << 3 << 12 << false;
+        QTest::newRow("hmtx cut short") << 4 << 2 << 11 << false;
+        QTest::newRow("no glyphs") << 0 << 0 << 0 << false;
+    }
+    void horizontalMetrics()
+    {
+        QFETCH(int, glyphs);
+        QFETCH(int, metrics);
+        QFETCH(int, hmtxBytes);
+        QFETCH(bool, ok);
+        QByteArray maxp(6, '\0');
+        put16(maxp, 4, quint16(glyphs));
+        QByteArray hhea(36, '\0');
+        put16(hhea, 34, quint16(metrics));
+        QByteArray hmtx;
+        for (int i = 0; i < hmtxBytes; ++i)
+            hmtx.append(char(i + 1));
+        const QByteArray before = hmtx;
+        QCOMPARE(dxfExpandHorizontalMetrics(hhea, hmtx, maxp), ok);
+        if (!ok || glyphs == metrics) {
+            QCOMPARE(hmtx, before);
+            return;
+        }
+        QCOMPARE(hmtx.size(), 4 * glyphs);
+        QCOMPARE(hmtx.left(4 * metrics), before.left(4 * metrics));
+        for (int k = 0; k < glyphs - metrics; ++k) {
+            QCOMPARE(hmtx.mid(4 * metrics + 4 * k, 2), before.mid(4 * metrics - 4, 2)); // last advance
+            QCOMPARE(hmtx.mid(4 * metrics + 4 * k + 2, 2), before.mid(4 * metrics + 2 * k, 2)); // own bearing
+        }
+        QCOMPARE(hhea.mid(34, 2), maxp.mid(4, 2));
+    }
+
+    void faceBytes()
+    {
+        const QRawFont small(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 12);
+        const QRawFont large(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 300);
+        QString error;
+        const QByteArray bytes = dxfFontFaceData(small, &error);
+        QVERIFY2(!bytes.isEmpty(), qPrintable(error));
+        QCOMPARE(dxfFontFaceData(large, &error), bytes); // the pixel size does not matter
+        const quint16 n = quint16((uchar(bytes[4]) << 8) | uchar(bytes[5]));
+        QByteArray previous;
+        for (int i = 0; i < n; ++i) {
+            const QByteArray tag = bytes.mid(12 + 16 * i, 4);
+            QVERIFY(previous < tag);
+            previous = tag;
+            const QByteArray rec = bytes.mid(12 + 16 * i + 8, 4);
+            const quint32 at = (quint32(uchar(rec[0])) << 24) | (uchar(rec[1]) << 16) | (uchar(rec[2]) << 8) | uchar(rec[3]);
+            QCOMPARE(at % 4, 0u);
+        }
+        QVERIFY(table(bytes, 0, "DSIG").isEmpty());
+        quint32 sum = 0;
+        QByteArray padded = bytes;
+        while (padded.size() % 4)
+            padded.append('\0');
+        for (qsizetype i = 0; i < padded.size(); i += 4)
+            sum += (quint32(uchar(padded[i])) << 24) | (uchar(padded[i + 1]) << 16) | (uchar(padded[i + 2]) << 8) | uchar(padded[i + 3]);
+        QCOMPARE(sum, 0xB1B0AFBAu);
+        const QByteArray hhea = table(bytes, 0, "hhea");
+        const QByteArray maxp = table(bytes, 0, "maxp");
+        QCOMPARE(hhea.mid(34, 2), maxp.mid(4, 2));
+        QCOMPARE(table(bytes, 0, "hmtx").size(), 4 * ((uchar(maxp[4]) << 8) | uchar(maxp[5])));
+    }
+
+    void compactOutlinesRefused()
+    {
+        const QRawFont cff(QStringLiteral("/usr/share/fonts/opentype/urw-base35/NimbusMonoPS-Italic.otf"), 12);
+        if (!cff.isValid())
+            QSKIP("no CFF face installed");
+        QString error;
+        QVERIFY(dxfFontFaceData(cff, &error).isEmpty());
+        QVERIFY(error.contains(QStringLiteral("no tiene una cara TrueType exportable a AutoCAD")));
+    }
+
+    void folderCreated()
+    {
+        QTemporaryDir dir;
+        const QRawFont dejavu(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 20);
+        QString error;
+        const QString written = writeDxfFontFace(dejavu, dir.filePath("nueva/sub/plano.dxf"), &error);
+        QVERIFY2(!written.isEmpty(), qPrintable(error));
+        QVERIFY(QFile::exists(written));
+    }
+
     // A real face: a folder holding another version of the same face refuses the export; the
     // same face already there does not.
     void writingBesideTheDrawing()
@@ -329,7 +421,8 @@ private slots:
         QVERIFY(QFile::remove(written));
         error.clear();
         QVERIFY(writeDxfFontFace(dejavu, dxf, &error).isEmpty());
-        QVERIFY(error.contains(QStringLiteral("DejaVuSans-old.ttf")));
+        QVERIFY(error.contains(QStringLiteral("(DejaVuSans-old.ttf)")));
+        QVERIFY(error.startsWith(QStringLiteral("Hay otra cara de DejaVu Sans junto al DXF")));
         QVERIFY(!QFile::exists(written));
     }
 };
