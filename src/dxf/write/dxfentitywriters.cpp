@@ -1,6 +1,7 @@
 #include "dxf/write/dxfentitywriters.h"
 
 #include "dxf/write/dxfgeometry.h"
+#include "dxf/write/dxfhatchemission.h"
 #include "dxf/write/dxflayername.h"
 #include "dxf/write/dxfpairs.h"
 #include "dxf/write/dxfwriterstate.h"
@@ -387,11 +388,17 @@ void writeSolidHatchTail(QTextStream& s)
 void writeDxfHatchPolygonEntity(QTextStream& s, const QList<QPointF>& polygon,
                                 const QString& layer, int color, const QJsonObject& hatch)
 {
-    Q_UNUSED(hatch) // pattern hatches are written by the entity kit's hatch emitter
     if (polygon.size() < 3 || !finitePoints(polygon))
         return;
     if (!markers()) {
         writeDxfSolidPolygonEntity(s, polygon, layer, color);
+        return;
+    }
+    if (!hatch.isEmpty()) {
+        // The caller's hatch object carries its own boundary and pattern: the shared emitter
+        // writes it exactly as every other DXF output of the system does.
+        writeDxfEntityHeader(s, QStringLiteral("HATCH"), layer, color, {}, -1, {}, 1.0, {});
+        Corva::writeDxfHatchBody(s, hatch);
         return;
     }
     QList<QPointF> pts = polygon;
@@ -428,16 +435,5 @@ void writeDxfVertexCircleFill(QTextStream& s, double cx, double cy, double radiu
     const bool own = fill.color.isValid();
     writeDxfEntityHeader(s, QStringLiteral("HATCH"), layer, own ? -1 : color, {}, -1, {}, 1.0,
                          own ? fill.color : trueColor);
-    writeSolidHatchCommon(s);
-    // One external path bounded by a full counter-clockwise circle arc edge.
-    writeDxfPair(s, 92, 1);
-    writeDxfPair(s, 93, 1);
-    writeDxfPair(s, 72, 2);
-    writeDxfPair(s, 10, cx);
-    writeDxfPair(s, 20, cy);
-    writeDxfPair(s, 40, radius);
-    writeDxfPair(s, 50, 0.0);
-    writeDxfPair(s, 51, 360.0);
-    writeDxfPair(s, 73, 1);
-    writeSolidHatchTail(s);
+    Corva::writeDxfHatchBody(s, Corva::vertexCircleHatch(QPointF(cx, cy), radius));
 }

@@ -50,8 +50,9 @@ void writeDxfCadPolylineEntityColored(QTextStream& s, const QList<Corva::Vertex>
                                       const QString& layer, bool closed, int color,
                                       int lineweight = -1, const QString& linetype = {},
                                       double scale = 1.0);
-// A solid HATCH of the polygon (with subclass markers off: SOLID triangles covering exactly
-// the polygon).
+// A HATCH on the polygon: with a non-empty hatch object, its body is the object's own paths and
+// pattern through the shared hatch emitter (the polygon only gates the write); without one, a
+// solid fill of the polygon. With subclass markers off: SOLID triangles covering the polygon.
 void writeDxfHatchPolygonEntity(QTextStream& s, const QList<QPointF>& polygon,
                                 const QString& layer, int color,
                                 const QJsonObject& hatch = {});

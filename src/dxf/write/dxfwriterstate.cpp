@@ -76,6 +76,29 @@ DxfTextFaceCaptureScope::DxfTextFaceCaptureScope(LayoutExplodeTextFaceMap* captu
 
 DxfTextFaceCaptureScope::~DxfTextFaceCaptureScope() { t_capture = m_previous; }
 
+TextStyleGuard::TextStyleGuard(const QString& styleName, bool bold, bool italic, const QString& family)
+    : m_state(dxfWriterState())
+    , m_styleName(m_state.textStyleName)
+    , m_bold(m_state.textFace.bold)
+    , m_italic(m_state.textFace.italic)
+    , m_family(m_state.textFace.family)
+{
+    if (!styleName.isEmpty())
+        m_state.textStyleName = styleName;
+    m_state.textFace.bold = bold;
+    m_state.textFace.italic = italic;
+    if (!family.isEmpty())
+        m_state.textFace.family = family;
+}
+
+TextStyleGuard::~TextStyleGuard()
+{
+    m_state.textStyleName = m_styleName;
+    m_state.textFace.bold = m_bold;
+    m_state.textFace.italic = m_italic;
+    m_state.textFace.family = m_family;
+}
+
 } // namespace Corva
 
 QString writeDxfEntityHeader(QTextStream& stream, const QString& entityType, const QString& layer,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/lot/lotlabelfonts.h"
+
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -70,6 +72,12 @@ struct DxfWriterState
     double flattenScale = 1.0;
     double flattenReferenceHeight = 0.0;
     double paperHeight = 0.0;
+    // Handle of the STYLE record leaders and dimensions point at, and the handles of the
+    // STYLE records by style name (model-space exporter).
+    QString textStyleHandle;
+    QHash<QString, QString> textStyleHandles;
+    // The lot label fonts of the export being written.
+    LotLabelFonts lotLabelFonts;
     // Model-space header: no 67, no layer linetype-scale fallback, 48 only with a linetype,
     // no text-face capture.
     bool modelSpaceVariant = false;
@@ -128,6 +136,25 @@ public:
 
 private:
     LayoutExplodeTextFaceMap* m_previous;
+};
+
+// Makes a text style current while it lives: saves the style name, the bold and italic flags
+// and the family of the current writer state; sets the name and the family when not empty and
+// both flags always; restores the saved values when it ends.
+class TextStyleGuard
+{
+public:
+    TextStyleGuard(const QString& styleName, bool bold, bool italic, const QString& family);
+    ~TextStyleGuard();
+    TextStyleGuard(const TextStyleGuard&) = delete;
+    TextStyleGuard& operator=(const TextStyleGuard&) = delete;
+
+private:
+    DxfWriterState& m_state;
+    QString m_styleName;
+    bool m_bold = false;
+    bool m_italic = false;
+    QString m_family;
 };
 
 } // namespace Corva

@@ -5,6 +5,8 @@
 #include "dxf/write/dxfwriterstate.h"
 #include "model/entities/surveypointshape.h"
 
+#include <QJsonArray>
+
 #include <cmath>
 
 namespace Corva::SurveyPointSymbol {
@@ -231,3 +233,84 @@ void writeDxfSurveyPointSymbol(QTextStream& s, double x, double y, double size,
             writeDxfCircleEntity(s, x + p.cx * size, y + p.cy * size, radius, layer, -1, lw);
     }
 }
+
+namespace Corva::SurveyPointGrouping {
+
+namespace {
+
+QString stringOr(const QJsonObject& o, QLatin1StringView key, QLatin1StringView fallback)
+{
+    const QJsonValue v = o.value(key);
+    if (v.isString())
+        return v.toString();
+    return o.value(fallback).toString();
+}
+
+// A whole number, else -1.
+int wholeOrNone(const QJsonObject& o, QLatin1StringView key)
+{
+    const QJsonValue v = o.value(key);
+    if (!v.isDouble())
+        return -1;
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || d != std::floor(d) || std::abs(d) > 2147483647.0)
+        return -1;
+    return int(d);
+}
+
+// The hex key parsed as a colour, else the three components (none when any is negative, each
+// capped at 255); -1 in all three for none.
+void readColour(const QJsonObject& o, QLatin1StringView hex, QLatin1StringView r, QLatin1StringView g,
+                QLatin1StringView b, int& outR, int& outG, int& outB)
+{
+    const QColor parsed = QColor::fromString(o.value(hex).toString().trimmed());
+    if (parsed.isValid()) {
+        outR = parsed.red();
+        outG = parsed.green();
+        outB = parsed.blue();
+        return;
+    }
+    const int cr = wholeOrNone(o, r), cg = wholeOrNone(o, g), cb = wholeOrNone(o, b);
+    if (cr < 0 || cg < 0 || cb < 0) {
+        outR = outG = outB = -1;
+        return;
+    }
+    outR = std::min(cr, 255);
+    outG = std::min(cg, 255);
+    outB = std::min(cb, 255);
+}
+
+} // namespace
+
+Item itemOfExportJson(const QJsonObject& point, SurveyPoint& into)
+{
+    into.nombre = stringOr(point, QLatin1StringView("nombre"), QLatin1StringView("name"));
+    into.descripcion = stringOr(point, QLatin1StringView("descripcion"), QLatin1StringView("description"));
+    const QJsonArray pos = point.value(QLatin1StringView("pos")).toArray();
+    if (pos.size() >= 2) {
+        into.pos.x = pos[0].toDouble(0.0);
+        into.pos.y = pos[1].toDouble(0.0);
+    } else {
+        into.pos.x = point.value(QLatin1StringView("x")).toDouble(0.0);
+        into.pos.y = point.value(QLatin1StringView("y")).toDouble(0.0);
+    }
+    into.layer = point.value(QLatin1StringView("layer")).toString();
+    const QJsonValue visible = point.value(QLatin1StringView("is_visible"));
+    into.is_visible = visible.isBool() ? visible.toBool()
+                                       : point.value(QLatin1StringView("visible")).toBool(true);
+    readColour(point, QLatin1StringView("color_hex"), QLatin1StringView("color_r"), QLatin1StringView("color_g"),
+               QLatin1StringView("color_b"), into.color_r, into.color_g, into.color_b);
+    readColour(point, QLatin1StringView("label_color_hex"), QLatin1StringView("label_color_r"),
+               QLatin1StringView("label_color_g"), QLatin1StringView("label_color_b"), into.label_color_r,
+               into.label_color_g, into.label_color_b);
+    into.point_shape = point.value(QLatin1StringView("point_shape")).toString();
+    into.point_radius = point.value(QLatin1StringView("point_radius")).toDouble(0.0);
+    into.label_text_height = point.value(QLatin1StringView("label_text_height")).toDouble(0.0);
+    into.extra.clear();
+    const QJsonObject extra = point.value(QLatin1StringView("extra_fields")).toObject();
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        into.extra.insert(it.key(), it.value().isString() ? it.value().toString() : QString());
+    return itemOf(into, QPointF(into.pos.x, into.pos.y));
+}
+
+} // namespace Corva::SurveyPointGrouping

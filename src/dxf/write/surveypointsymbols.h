@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cad/kit/survey/surveygrouping.h"
+
 #include <QColor>
 #include <QJsonObject>
 #include <QList>
@@ -54,3 +56,13 @@ QString surveyPointColorKeyForDxf(const QJsonObject& point);
 void writeDxfSurveyPointSymbol(QTextStream& stream, double x, double y, double size,
                                const QString& shapeId, const QString& layer,
                                const QColor& strokeColor, int lineweight, const QColor& fillColor);
+
+namespace Corva::SurveyPointGrouping {
+
+// Fills the survey point from one point of the export payload ("nombre"/"name",
+// "descripcion"/"description", "pos" or "x"/"y", "layer", "is_visible"/"visible", colours,
+// "point_shape", "point_radius", "label_text_height", "extra_fields"; other fields untouched)
+// and returns its grouping item at (east, north), so DXF labels group as the canvas groups them.
+Item itemOfExportJson(const QJsonObject& point, SurveyPoint& into);
+
+} // namespace Corva::SurveyPointGrouping

@@ -7,6 +7,25 @@ bool LotLabelFonts::isDefault() const
     return *this == LotLabelFonts();
 }
 
+QString LotLabelFonts::family(LotLabelFontKind kind) const
+{
+    const QString* own = nullptr;
+    switch (kind) {
+    case LotLabelFontKind::Vertex: own = &vertex; break;
+    case LotLabelFontKind::Distance: own = &distance; break;
+    case LotLabelFontKind::Central: own = &central; break;
+    case LotLabelFontKind::Centroid: own = &centroid; break;
+    case LotLabelFontKind::Angle: own = &angle; break;
+    case LotLabelFontKind::Bearing: own = &bearing; break;
+    case LotLabelFontKind::Manzana: own = &manzana; break;
+    }
+    if (own && !own->trimmed().isEmpty())
+        return own->trimmed();
+    if (!global.trimmed().isEmpty())
+        return global.trimmed();
+    return QStringLiteral("Arial");
+}
+
 QJsonObject LotLabelFonts::toJson() const
 {
     QJsonObject o;

@@ -2,6 +2,7 @@
 
 #include "dxf/write/dxflayername.h"
 #include "dxf/write/export/exportgeometry.h"
+#include "dxf/write/surveypointsymbols.h"
 #include "model/entities/surveypointshape.h"
 #include "model/file/jsonfieldreaders.h"
 
@@ -40,6 +41,7 @@ QList<ExportSurveyPoint> parseSurveyPoints(const QJsonObject& options)
     const QJsonArray list = options.value(QLatin1StringView("survey_points")).toArray();
     QList<ExportSurveyPoint> out;
     out.reserve(list.size());
+    Corva::SurveyPoint scratch; // refilled for every point: one uuid for the whole list
     for (const QJsonValue& v : list) {
         const QJsonObject p = v.toObject();
         if (!boolean(p, QStringLiteral("is_visible"), boolean(p, QStringLiteral("visible"), true)))
@@ -97,6 +99,7 @@ QList<ExportSurveyPoint> parseSurveyPoints(const QJsonObject& options)
             r.labelOffset = QPointF(offset[0].toDouble(), offset[1].toDouble());
         }
         r.extraFields = extra;
+        r.groupingItem = Corva::SurveyPointGrouping::itemOfExportJson(p, scratch);
         if (std::isfinite(r.position.x) && std::isfinite(r.position.y))
             out.append(r);
     }

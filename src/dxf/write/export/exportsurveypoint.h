@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cad/kit/survey/surveygrouping.h"
 #include "core/vec3.h"
 
 #include <QColor>
@@ -27,6 +28,8 @@ struct ExportSurveyPoint
     QPointF labelOffset;
     qint32 descriptionColorIndex = -1;
     QJsonObject extraFields;
+    // How the point takes part in label grouping, as the canvas groups it.
+    Corva::SurveyPointGrouping::Item groupingItem;
 };
 
 // The visible points with a finite position, in array order.

@@ -1,5 +1,7 @@
 #include "dxf/write/export/lotlabelvisibility.h"
 
+#include "cad/kit/callout/basegeometrycalloutplan.h"
+
 #include "cad/text/lotlabeltextmetrics.h"
 
 #include <QJsonArray>
@@ -64,4 +66,13 @@ QPointF midpointForViewportSegment(const Corva::Vertex& start, const Corva::Vert
     const double alpha = std::atan2(a.y() - centre.y(), a.x() - centre.x());
     *isArc = true;
     return {centre.x() + std::abs(r) * std::cos(alpha + theta / 2), centre.y() + std::abs(r) * std::sin(alpha + theta / 2)};
+}
+
+QString formatLayoutAreaValue(double squareMetres, const Corva::FormatConfig& format)
+{
+    // Settings typed by hand (" Mixto ", "HA ") count as their plain words.
+    Corva::FormatConfig settled = format;
+    settled.area_units_mode = format.area_units_mode.trimmed().toLower();
+    settled.formato_hectarea = format.formato_hectarea.trimmed().toLower();
+    return Corva::BaseGeometryCallout::formatArea(squareMetres, settled);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/vertex.h"
+#include "model/format/formatconfig.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -35,3 +36,6 @@ double vertexLabelVisualHalfExtentModel(const QPointF& direction, const QString&
 // The middle of the side from start to end: on its arc when start's bulge makes one (isArc
 // true), else the chord's midpoint.
 QPointF midpointForViewportSegment(const Corva::Vertex& start, const Corva::Vertex& end, bool* isArc);
+// The area text of a sheet label: with area units "ha" the hectares only, with "ambas" the
+// square metres and the hectares in brackets (also below one hectare), else the square metres.
+QString formatLayoutAreaValue(double squareMetres, const Corva::FormatConfig& format);

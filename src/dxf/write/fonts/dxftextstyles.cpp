@@ -2,7 +2,10 @@
 
 #include "cad/fonts/fontmanager.h"
 #include "cad/fonts/sfntassembly.h"
+#include "cad/fonts/sfntbytes.h"
+#include "cad/fonts/variableinstance.h"
 #include "dxf/write/dxfdrawing.h"
+#include "dxf/write/fonts/dxffontresource.h"
 #include "model/measure/cadfontfamily.h"
 
 #include <QCryptographicHash>
@@ -35,6 +38,65 @@ QRawFont rawFontOf(const QString& family, bool bold, bool italic)
 
 } // namespace
 
+bool dxfExpandHorizontalMetrics(QByteArray& hhea, QByteArray& hmtx, const QByteArray& maxp)
+{
+    if (hhea.size() < 36 || maxp.size() < 6)
+        return false;
+    const quint64 glyphs = detail::sfntU16(maxp, 4);
+    const quint64 metrics = detail::sfntU16(hhea, 34);
+    if (glyphs == 0 || metrics == 0 || glyphs < metrics)
+        return false;
+    if (quint64(hmtx.size()) < 4 * metrics + 2 * (glyphs - metrics))
+        return false;
+    if (glyphs == metrics)
+        return true;
+    QByteArray rebuilt = hmtx.left(qsizetype(4 * metrics));
+    rebuilt.reserve(qsizetype(4 * glyphs));
+    const QByteArray advance = hmtx.mid(qsizetype(4 * metrics - 4), 2);
+    for (quint64 k = 0; k < glyphs - metrics; ++k) {
+        rebuilt += advance;
+        rebuilt += hmtx.mid(qsizetype(4 * metrics + 2 * k), 2);
+    }
+    hmtx = rebuilt;
+    hhea[34] = maxp[4];
+    hhea[35] = maxp[5];
+    return true;
+}
+
+QByteArray dxfFontFaceData(const QRawFont& rawFont, QString* error)
+{
+    auto fail = [error](const QString& message) {
+        if (error)
+            *error = message;
+        return QByteArray();
+    };
+    const QSharedPointer<const DxfVariableInstance> instance = dxfVariableInstance(rawFont);
+    if (instance->variable && !instance->instanced)
+        return fail(instance->error);
+    QMap<QByteArray, QByteArray> tables;
+    const QByteArray& tags = dxfSfntTableTags();
+    for (qsizetype i = 0; i + 4 <= tags.size(); i += 5) {
+        const QByteArray tag = tags.mid(i, 4);
+        const QByteArray table = instance->instanced ? instance->tables.value(tag) : rawFont.fontTable(tag.constData());
+        if (!table.isEmpty())
+            tables.insert(tag, table);
+    }
+    if (!rawFont.isValid() || !tables.contains("glyf") || !tables.contains("loca")
+        || tables.value("head").size() < 54 || !tables.contains("maxp"))
+        return fail(QStringLiteral("La fuente %1 no tiene una cara TrueType exportable a AutoCAD.").arg(rawFont.familyName()));
+    QByteArray hhea = tables.value("hhea");
+    QByteArray hmtx = tables.value("hmtx");
+    if (!dxfExpandHorizontalMetrics(hhea, hmtx, tables.value("maxp")))
+        return fail(QStringLiteral("La fuente %1 tiene métricas horizontales TrueType incompletas.").arg(rawFont.familyName()));
+    tables.insert("hhea", hhea);
+    tables.insert("hmtx", hmtx);
+    const QByteArray face = dxfAssembleSfnt(tables);
+    if (face.size() > kMaxFaceBytes)
+        return fail(QStringLiteral("La fuente \"%1\" es demasiado grande para copiarla junto al DXF.")
+                        .arg(rawFont.familyName()));
+    return face;
+}
+
 QString writeDxfFontFace(const QRawFont& rawFont, const QString& dxfPath, QString* error)
 {
     auto fail = [error](const QString& message) {
@@ -42,35 +104,31 @@ QString writeDxfFontFace(const QRawFont& rawFont, const QString& dxfPath, QStrin
             *error = message;
         return QString();
     };
-    if (!rawFont.isValid())
-        return fail(QStringLiteral("No hay una fuente válida para escribir junto al DXF."));
-    QMap<QByteArray, QByteArray> tables;
-    const QByteArray& tags = dxfSfntTableTags();
-    for (qsizetype i = 0; i + 4 <= tags.size(); i += 5) {
-        const QByteArray tag = tags.mid(i, 4);
-        const QByteArray table = rawFont.fontTable(tag.constData());
-        if (!table.isEmpty())
-            tables.insert(tag, table);
-    }
-    if (!tables.contains("glyf") || !tables.contains("head"))
-        return fail(QStringLiteral("La fuente \"%1\" no tiene contornos TrueType que se puedan copiar.")
-                        .arg(rawFont.familyName()));
-    const QByteArray face = dxfAssembleSfnt(tables);
-    if (face.size() > kMaxFaceBytes)
-        return fail(QStringLiteral("La fuente \"%1\" es demasiado grande para copiarla junto al DXF.")
-                        .arg(rawFont.familyName()));
+    const QByteArray face = dxfFontFaceData(rawFont, error);
+    if (face.isEmpty())
+        return {};
     const QString hash = QString::fromLatin1(QCryptographicHash::hash(face, QCryptographicHash::Sha256).toHex().left(16));
     const QString dir = QFileInfo(dxfPath).absolutePath();
     const QString path = dir + QStringLiteral("/CV_") + hash + QStringLiteral(".ttf");
+    // A CAD program may load another file of the folder in place of ours when it holds a face
+    // of the same names: the drawing would show other glyphs, so the export stops.
+    const QString conflict = dxfFontFolderConflict(face, dir, QFileInfo(path).fileName());
+    if (!conflict.isEmpty())
+        return fail(QStringLiteral("Hay otra cara de %1 junto al DXF (%2) que AutoCAD puede cargar en su lugar. "
+                                   "Guarde el DXF en una carpeta nueva para conservar la fuente seleccionada.")
+                        .arg(rawFont.familyName(), conflict));
     QFile existing(path);
     if (existing.exists()) {
         if (existing.size() == face.size() && existing.open(QIODevice::ReadOnly) && existing.read(kMaxFaceBytes + 1) == face)
             return path;
         return fail(QStringLiteral("Ya existe otro archivo \"%1\" junto al DXF; no se reemplaza.").arg(QFileInfo(path).fileName()));
     }
+    if (!QDir().mkpath(dir))
+        return fail(QStringLiteral("No se pudo guardar la fuente de %1: %2")
+                        .arg(rawFont.familyName(), QStringLiteral("no se pudo crear la carpeta %1").arg(dir)));
     QString saveError;
     if (!saveDxfFile(path, face, &saveError))
-        return fail(saveError);
+        return fail(QStringLiteral("No se pudo guardar la fuente de %1: %2").arg(rawFont.familyName(), saveError));
     return path;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QRawFont>
 #include <QString>
@@ -10,9 +11,19 @@
 
 namespace Corva {
 
+// The face as one stand-alone TrueType file: the listed tables of the face (or of its static
+// instance when the font is variable), one long horizontal metric per glyph. Empty with a
+// Spanish message when the face has no TrueType outlines or usable metrics.
+QByteArray dxfFontFaceData(const QRawFont& rawFont, QString* error);
+
+// Rewrites hmtx to one full metric per glyph (the last advance repeated with each trailing left
+// side bearing) and sets numberOfHMetrics to numGlyphs; false when the counts or sizes are unusable.
+bool dxfExpandHorizontalMetrics(QByteArray& hhea, QByteArray& hmtx, const QByteArray& maxp);
+
 // Writes the face of rawFont into the folder of the DXF file as "CV_" + the first 16
 // hexadecimal digits of the SHA-256 of the face bytes + ".ttf". A file of that name with the
-// same bytes is reused; one with other bytes is never replaced. Returns the file's path, or
+// same bytes is reused; one with other bytes is never replaced. A folder holding another font
+// file with a face of the same names but other glyph data refuses the face. Returns the file's path, or
 // empty with a Spanish message.
 QString writeDxfFontFace(const QRawFont& rawFont, const QString& dxfPath, QString* error);
 

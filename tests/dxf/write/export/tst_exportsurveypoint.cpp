@@ -22,6 +22,20 @@ class TestExportSurveyPoint : public QObject
     Q_OBJECT
 
 private slots:
+    void groupingItemFromThePayload()
+    {
+        const QList<ExportSurveyPoint> list = parseSurveyPoints(
+            {{"survey_points", QJsonArray{QJsonObject{{"nombre", "A"}, {"descripcion", " Hito "}, {"x", 5.0}, {"y", 6.0}},
+                                          QJsonObject{{"name", "B"}, {"pos", QJsonArray{7, 8}}, {"layer", "Otra"}}}}});
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list[0].groupingItem.position, QPointF(5, 6));
+        QCOMPARE(list[0].groupingItem.descriptionKey, QStringLiteral("hito"));
+        QVERIFY(list[0].groupingItem.eligible);
+        QCOMPARE(list[1].groupingItem.position, QPointF(7, 8));
+        QCOMPARE(list[1].groupingItem.layer, QStringLiteral("Otra"));
+        QCOMPARE(list[1].groupingItem.descriptionKey, QStringLiteral("b")); // fields of A do not leak into B
+    }
+
     void visibility()
     {
         QVERIFY(points("{'is_visible': false, 'visible': true}").isEmpty());

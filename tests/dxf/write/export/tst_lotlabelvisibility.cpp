@@ -24,6 +24,36 @@ class TestLotLabelVisibility : public QObject
     Q_OBJECT
 
 private slots:
+    void areaValue_data()
+    {
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<QString>("hectares");
+        QTest::addColumn<double>("area");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("m2") << "m2" << "decimal" << 12345.678 << QString::fromUtf8("12345.68 m²");
+        QTest::newRow("empty units") << "" << "decimal" << 12345.678 << QString::fromUtf8("12345.68 m²");
+        QTest::newRow("other units") << "acres" << "mixto" << 25000.0 << QString::fromUtf8("25000.00 m²");
+        QTest::newRow("HA with blanks") << "  HA " << "decimal" << 25000.0 << QStringLiteral("2.5000 ha");
+        QTest::newRow("ha mixto") << "ha" << " Mixto " << 25000.4 << QString::fromUtf8("2 Ha + 5000 m²");
+        QTest::newRow("ambas below one hectare") << "ambas" << "decimal" << 500.0
+                                                 << QString::fromUtf8("500.00 m² (0.0500 ha)");
+        QTest::newRow("ambas mixto whole") << "ambas" << "mixto" << 30000.2
+                                           << QString::fromUtf8("30000.20 m² (3 Ha)");
+        QTest::newRow("ambas mixto remainder") << "AMBAS" << "mixto" << 19999.6
+                                               << QString::fromUtf8("19999.60 m² (2 Ha)");
+    }
+    void areaValue()
+    {
+        QFETCH(QString, units);
+        QFETCH(QString, hectares);
+        QFETCH(double, area);
+        QFETCH(QString, text);
+        Corva::FormatConfig f;
+        f.area_units_mode = units;
+        f.formato_hectarea = hectares;
+        QCOMPARE(formatLayoutAreaValue(area, f), text);
+    }
+
     void filter()
     {
         const LotLabelVisibility none(QJsonObject{});
