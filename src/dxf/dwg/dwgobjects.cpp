@@ -4,6 +4,8 @@
 #include "dxf/dwg/dwgsalvage.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cmath>
 #include <unordered_set>
 #include <cstdio>
@@ -345,37 +347,125 @@ bool cleanTableName(const std::string& name)
 
 } // namespace
 
-bool parseDwgLayerRecordFallback(const uint8_t* data, size_t size, uint64_t commonBit, const DwgVersionFlags& f,
-                                 uint64_t handleStreamBits, DwgLayerRecordInfo& layer)
+namespace {
+
+// What the second reading of a table record shares for LAYER and STYLE: the common data walked
+// strictly, the name position 8 bits further on, the end of the data stream (where the handle
+// stream starts) and, from 2007 on, the string stream.
+struct TableRecordHead
+{
+    BitReader r;
+    uint64_t namePos = 0;
+    uint64_t dataEnd = 0;
+    BitReader strings;
+};
+
+bool readTableRecordHead(const uint8_t* data, size_t size, uint64_t commonBit, const DwgVersionFlags& f,
+                         uint64_t handleStreamBits, TableRecordHead& head)
 {
     if (!data || size < 8)
         return false;
-    BitReader r(data, size, commonBit);
+    head.r = BitReader(data, size, commonBit);
     uint64_t objectBits = 0;
-    if (!walkTableCommonData(r, f, objectBits) || r.bitsLeft() < 8)
+    if (!walkTableCommonData(head.r, f, objectBits) || head.r.bitsLeft() < 8)
         return false;
-    r.bitPos += 8;
-    const uint64_t p = r.bitPos;
-    std::string name;
-    if (f.r2007) {
-        const uint64_t bitLength = static_cast<uint64_t>(size) * 8;
-        uint64_t end = bitLength;
-        if (f.r2010) {
-            if (handleStreamBits != 0 && handleStreamBits <= bitLength)
-                end = bitLength - handleStreamBits;
-        } else if (objectBits != 0) {
-            end = std::min(objectBits, bitLength);
-        }
-        uint64_t start = 0;
-        if (!dwgStringStreamStart(r, end, start))
-            return false;
-        BitReader strings(data, size, start);
-        name = strings.readTU();
-    } else {
-        name = codePageToUtf8(r.readTV());
+    head.r.bitPos += 8;
+    head.namePos = head.r.bitPos;
+    const uint64_t bitLength = static_cast<uint64_t>(size) * 8;
+    head.dataEnd = bitLength;
+    if (f.r2010) {
+        if (handleStreamBits != 0 && handleStreamBits <= bitLength)
+            head.dataEnd = bitLength - handleStreamBits;
+    } else if (objectBits != 0) {
+        head.dataEnd = std::min(objectBits, bitLength);
     }
+    if (f.r2007) {
+        uint64_t start = 0;
+        if (!dwgStringStreamStart(head.r, head.dataEnd, start))
+            return false;
+        head.strings = BitReader(data, size, start);
+    }
+    return true;
+}
+
+std::string readTableRecordString(TableRecordHead& head, const DwgVersionFlags& f)
+{
+    return f.r2007 ? head.strings.readTU() : codePageToUtf8(head.r.readTV());
+}
+
+// Big-font files are shape files; anything else in that field is noise.
+bool plausibleBigFontName(const std::string& s)
+{
+    if (s.size() < 5 || s.size() > 255 || !cleanTableName(s))
+        return false;
+    size_t end = s.size();
+    while (end > 0 && std::isspace(static_cast<unsigned char>(s[end - 1])))
+        --end;
+    if (end < 4)
+        return false;
+    std::string ext = s.substr(end - 4, 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".shx";
+}
+
+// A damaged drawing can hold any number of such layers: the diagnostic stops after a fixed
+// number of lines per process.
+constexpr int kMaxLayerColourDiagLines = 64;
+std::atomic<int> g_layerColourDiagLines{0};
+
+void diagnoseUndecodedLayerColour(const std::string& name, size_t afterFlagByte, const uint8_t* data, size_t size)
+{
+    if (!std::getenv("CORVA_DWG_DIAG"))
+        return;
+    if (g_layerColourDiagLines.fetch_add(1, std::memory_order_relaxed) >= kMaxLayerColourDiagLines)
+        return;
+    const std::string line = dwgLayerColourDiagLine(name, afterFlagByte, data, size);
+    std::fputs(line.c_str(), stderr);
+}
+
+} // namespace
+
+std::string dwgLayerColourDiagLine(const std::string& name, size_t afterFlagByte, const uint8_t* data, size_t size)
+{
+    std::string window;
+    if (data) {
+        const size_t end = std::min(afterFlagByte + 32, size);
+        char hex[4];
+        for (size_t i = afterFlagByte; i < end; ++i) {
+            std::snprintf(hex, sizeof hex, "%02x ", data[i]);
+            window += hex;
+        }
+    }
+    const std::string shownName = name.substr(0, std::min<size_t>(name.size(), 256));
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "  [diag-nocmc] %-28s afterFlagByte=%zu win=[%s]\n", shownName.c_str(),
+                  afterFlagByte, window.c_str());
+    return buffer;
+}
+
+bool parseDwgLayerRecordFallback(const uint8_t* data, size_t size, uint64_t commonBit, const DwgVersionFlags& f,
+                                 uint64_t handleStreamBits, DwgLayerRecordInfo& layer, uint64_t ownHandle,
+                                 std::vector<uint64_t>* linetypeCandidates)
+{
+    TableRecordHead head;
+    if (!readTableRecordHead(data, size, commonBit, f, handleStreamBits, head))
+        return false;
+    const uint64_t p = head.namePos;
+    const std::string name = readTableRecordString(head, f);
     if (!cleanTableName(name))
         return false;
+    if (f.r2007 && linetypeCandidates && head.dataEnd < head.r.bitSize()) {
+        // The handle stream holds the linetype among the layer's other references; which one it
+        // is cannot be told here, so every one is offered.
+        BitReader h(data, size, head.dataEnd);
+        for (int i = 0; i < 16 && h.bitsLeft() >= 8; ++i) {
+            const uint64_t handle = resolveHandleAbsolute(h.readHandle(), ownHandle);
+            if (handle != 0)
+                linetypeCandidates->push_back(handle);
+        }
+    }
+    BitReader& r = head.r;
     if (r.bitsLeft() < 16)
         return false;
     r.readB();
@@ -388,16 +478,18 @@ bool parseDwgLayerRecordFallback(const uint8_t* data, size_t size, uint64_t comm
     bool hasTrueColor = false;
     int lineweight = -3;
     bool frozenOrOff = false;
+    const uint64_t b = (p + 7) / 8;
     if (!f.r2004) {
         const int index = (flags >> 5) & 0x1F;
         if (index < 24)
             lineweight = kDwgLineweights[index];
         frozenOrOff = (flags & 3) != 0;
         colour = r.readBS();
-        if (colour < -256 || colour > 256)
+        if (colour < -256 || colour > 256) {
+            diagnoseUndecodedLayerColour(name, static_cast<size_t>(b), data, size);
             return false;
+        }
     } else {
-        const uint64_t b = (p + 7) / 8;
         DwgLayerColorScan scan;
         bool found = b > 0 && scanLayerColorMarker(data, size, static_cast<int64_t>(b), b - 1, true, scan);
         if (!found && p + 7 >= 32 && size > b + 4) {
@@ -415,8 +507,10 @@ bool parseDwgLayerRecordFallback(const uint8_t* data, size_t size, uint64_t comm
                 found = scanLayerColorMarker(shifted.data(), shifted.size(), 4, shifted.size(), false, scan);
             }
         }
-        if (!found)
+        if (!found) {
+            diagnoseUndecodedLayerColour(name, static_cast<size_t>(b), data, size);
             return false;
+        }
         colour = scan.colorIndex;
         trueColor = scan.trueColor;
         hasTrueColor = scan.hasTrueColor;
@@ -431,6 +525,50 @@ bool parseDwgLayerRecordFallback(const uint8_t* data, size_t size, uint64_t comm
     layer.hasTrueColor = hasTrueColor;
     layer.trueColor = trueColor;
     layer.lineweight = lineweight;
+    return true;
+}
+
+bool parseDwgStyleRecordFallback(const uint8_t* data, size_t size, uint64_t commonBit, const DwgVersionFlags& f,
+                                 uint64_t handleStreamBits, DxfTextStyleRecord& style)
+{
+    TableRecordHead head;
+    if (!readTableRecordHead(data, size, commonBit, f, handleStreamBits, head))
+        return false;
+    const std::string name = readTableRecordString(head, f);
+    if (!cleanTableName(name))
+        return false;
+    std::string font;
+    std::string bigFont;
+    if (f.r2007) {
+        font = head.strings.readTU();
+        bigFont = head.strings.readTU();
+    } else {
+        BitReader& r = head.r;
+        if (r.bitsLeft() < 32)
+            return false;
+        r.readB();
+        if (!f.r2004)
+            r.readBS();
+        r.readB(); // xref dependent
+        r.readB(); // vertical
+        r.readB(); // shape file
+        // Heights, width, oblique and generation are not trusted from a damaged record.
+        r.readBD();
+        r.readBD();
+        r.readBD();
+        r.readRC();
+        r.readBD();
+        font = codePageToUtf8(r.readTV());
+        if (r.bitsLeft() >= 8)
+            bigFont = codePageToUtf8(r.readTV());
+    }
+    if (!font.empty() && !cleanTableName(font))
+        return false;
+    if (!plausibleBigFontName(bigFont))
+        bigFont.clear();
+    style.name = name;
+    style.fontFile = font;
+    style.bigFontFile = bigFont;
     return true;
 }
 
@@ -709,6 +847,18 @@ bool DwgObjectWalker::allowScan(int type, uint64_t objectBytes)
 }
 
 namespace {
+
+// The first record of a name wins; the handle maps to the name either way.
+void fileTextStyle(DwgDrawingLists& lists, uint64_t handle, DxfTextStyleRecord s)
+{
+    lists.styleNamesByHandle[handle] = s.name;
+    if (s.name.empty())
+        return;
+    const bool known = std::any_of(lists.textStyles.begin(), lists.textStyles.end(),
+                                   [&s](const DxfTextStyleRecord& t) { return t.name == s.name; });
+    if (!known)
+        lists.textStyles.push_back(std::move(s));
+}
 
 bool isEntityType(int type)
 {
@@ -1311,7 +1461,7 @@ void DwgObjectWalker::decode(Object& o)
         if (!cleanTableName(layer.name)) {
             DwgLayerRecordInfo second;
             if (parseDwgLayerRecordFallback(r.data, static_cast<size_t>(r.size), o.commonBit, f, handleBits,
-                                            second)) {
+                                            second, o.handle, &m_lists.linetypeCandidateHandles)) {
                 m_lists.layerNamesByHandle[o.handle] = second.name;
                 m_lists.layers[second.name] = second;
                 break;
@@ -1393,6 +1543,14 @@ void DwgObjectWalker::decode(Object& o)
     case 53: { // STYLE
         DxfTextStyleRecord s;
         s.name = o.text(f);
+        if (!cleanTableName(s.name)) {
+            const uint64_t handleBits = f.r2010 ? r.bitSize() - std::min(o.handleStart, r.bitSize()) : 0;
+            DxfTextStyleRecord second;
+            if (parseDwgStyleRecordFallback(r.data, static_cast<size_t>(r.size), o.commonBit, f, handleBits,
+                                            second))
+                fileTextStyle(m_lists, o.handle, std::move(second));
+            break;
+        }
         skipTableEntryFlags(r, f);
         r.readB(); // vertical
         r.readB(); // shape file
@@ -1409,13 +1567,7 @@ void DwgObjectWalker::decode(Object& o)
             s.widthFactor = 1.0;
         if (!std::isfinite(s.oblique))
             s.oblique = 0;
-        m_lists.styleNamesByHandle[o.handle] = s.name;
-        if (!s.name.empty()) {
-            const bool known = std::any_of(m_lists.textStyles.begin(), m_lists.textStyles.end(),
-                                           [&s](const DxfTextStyleRecord& t) { return t.name == s.name; });
-            if (!known)
-                m_lists.textStyles.push_back(std::move(s));
-        }
+        fileTextStyle(m_lists, o.handle, std::move(s));
         break;
     }
     case 78: { // HATCH

@@ -77,6 +77,8 @@ struct DwgDrawingLists
     std::map<uint64_t, std::vector<Point3D>> pendingVertices;
     std::map<uint64_t, std::string> layerNamesByHandle;
     std::map<uint64_t, std::string> linetypeNamesByHandle;
+    // Handles a damaged LAYER record (2007 and later) refers to, one of them its linetype.
+    std::vector<uint64_t> linetypeCandidateHandles;
     std::vector<DwgClass> classes;
 
     void clearLists();
@@ -103,9 +105,22 @@ bool isReasonablePolylineGeometry(const LWPolyline& polyline);
 // Second reading of a LAYER record whose field-by-field decoding failed: the common data from
 // bit `commonBit` (just after the type) walked with strict limits, the name 8 bits further on,
 // and from 2004 on the colour searched byte-wise. On success writes valid, name, colour, true
-// colour and lineweight of `layer` and leaves its other fields.
+// colour and lineweight of `layer` and leaves its other fields. From 2007 on, with a list given,
+// every non-zero handle of the handle stream (at most 16, resolved against `ownHandle`) is
+// appended to it as a linetype candidate.
 bool parseDwgLayerRecordFallback(const uint8_t* data, size_t size, uint64_t commonBit, const DwgVersionFlags& flags,
-                                 uint64_t handleStreamBits, DwgLayerRecordInfo& layer);
+                                 uint64_t handleStreamBits, DwgLayerRecordInfo& layer, uint64_t ownHandle = 0,
+                                 std::vector<uint64_t>* linetypeCandidates = nullptr);
+
+// Second reading of a STYLE record whose field-by-field decoding failed, walked like the LAYER
+// one: name, font and big-font file (the big font kept only when it names a .shx file). On
+// success writes those three names of `style` and leaves its other fields.
+bool parseDwgStyleRecordFallback(const uint8_t* data, size_t size, uint64_t commonBit, const DwgVersionFlags& flags,
+                                 uint64_t handleStreamBits, DxfTextStyleRecord& style);
+
+// The diagnostic line for a layer whose colour the second reading could not find: its name, the
+// byte after the name's flag byte and up to 32 bytes from there in hex.
+std::string dwgLayerColourDiagLine(const std::string& name, size_t afterFlagByte, const uint8_t* data, size_t size);
 
 // The background of an MTEXT (2004 and later), read on a copy of `r`: flags outside 1..31 end
 // it unread; with flag 1, or from 2018 on with flags above 15, a scale and a colour follow. A

@@ -6,6 +6,8 @@
 #include <QtTest>
 
 #include <chrono>
+#include <cstdio>
+#include <unistd.h>
 #include <limits>
 
 using namespace Corva;
@@ -74,6 +76,44 @@ void writeMText(BitWriter& w, double x, double y, double height, double width, i
 DwgVersionFlags r2000()
 {
     return DwgVersionFlags::fromVersion("AC1015");
+}
+
+// The start of an R2000 table record whose name field starts one byte late (a stray byte that
+// reads as a 256-byte name), then the 64-flag bit, xref index and xref-dependent bit.
+void writeTableHeadNamedOneByteLate(BitWriter& w, int type, uint32_t objBits, uint64_t handle,
+                                    const std::string& name)
+{
+    w.BS(type);
+    w.RL(objBits);
+    w.H(0, handle);
+    w.BS(0);   // no extended data
+    w.BL(0);   // reactors
+    w.RC(0xC0);
+    w.TV(name);
+    w.B(0);
+    w.BS(0);
+    w.B(0);
+}
+
+// An R2000 LAYER (handle 0x2A) whose name field starts one byte late: the first reading takes a
+// 256-byte name running over the rest of the object; the name "Lindero" is 8 bits further on,
+// followed by the frozen flag, lineweight index 7 and `colour`.
+std::vector<uint8_t> layerNamedOneByteLate(int colour)
+{
+    auto build = [colour](uint32_t objBits, uint64_t* dataBits) {
+        BitWriter w;
+        writeTableHeadNamedOneByteLate(w, 51, objBits, 0x2A, "Lindero");
+        w.BS(1 | (7 << 5));
+        w.BS(colour);
+        *dataBits = w.bitPos;
+        w.H(4, 0x2);
+        w.H(3, 0);
+        w.H(5, 0);
+        w.H(5, 0x14);
+        w.alignToByte();
+        return w.bytes;
+    };
+    return DwgTest::framedObject(build);
 }
 
 } // namespace
@@ -323,29 +363,7 @@ private slots:
         // The name field starts one byte late: the first reading takes a 256-byte name running
         // over the rest of the object; the second finds the name, the frozen flag, lineweight
         // index 7 and colour 5.
-        auto build = [](uint32_t objBits, uint64_t* dataBits) {
-            BitWriter w;
-            w.BS(51);
-            w.RL(objBits);
-            w.H(0, 0x2A);
-            w.BS(0);   // no extended data
-            w.BL(0);   // reactors
-            w.RC(0xC0);
-            w.TV("Lindero");
-            w.B(0);
-            w.BS(0);
-            w.B(0);
-            w.BS(1 | (7 << 5));
-            w.BS(5);
-            *dataBits = w.bitPos;
-            w.H(4, 0x2);
-            w.H(3, 0);
-            w.H(5, 0);
-            w.H(5, 0x14);
-            w.alignToByte();
-            return w.bytes;
-        };
-        const std::vector<uint8_t> object = DwgTest::framedObject(build);
+        const std::vector<uint8_t> object = layerNamedOneByteLate(5);
         const std::vector<uint8_t> body(object.begin() + 2, object.end()); // after the size
 
         DwgDrawingLists lists;
@@ -366,6 +384,184 @@ private slots:
         DwgLayerRecordInfo none;
         QVERIFY(!parseDwgLayerRecordFallback(body.data(), 7, 10, r2000(), 0, none));
         QVERIFY(!none.valid);
+    }
+
+    void styleWithUnreadableNameGetsTheSecondReading_data()
+    {
+        QTest::addColumn<QByteArray>("font");
+        QTest::addColumn<QByteArray>("bigFont");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QByteArray>("keptBigFont");
+        QTest::newRow("shx with trailing space") << QByteArray("romans.shx") << QByteArray("extfont.SHX ") << true
+                                                << QByteArray("extfont.SHX ");
+        QTest::newRow("truetype big font dropped") << QByteArray("arial.ttf") << QByteArray("arial.ttf") << true
+                                                   << QByteArray();
+        QTest::newRow("bare extension dropped") << QByteArray("romans.shx") << QByteArray(".shx") << true
+                                                << QByteArray();
+        QTest::newRow("empty font allowed") << QByteArray() << QByteArray("bigfont.shx") << true
+                                            << QByteArray("bigfont.shx");
+        QTest::newRow("font with control byte") << QByteArray("rom\x01ns.shx") << QByteArray("bigfont.shx") << false
+                                                << QByteArray();
+    }
+
+    void styleWithUnreadableNameGetsTheSecondReading()
+    {
+        QFETCH(QByteArray, font);
+        QFETCH(QByteArray, bigFont);
+        QFETCH(bool, accepted);
+        QFETCH(QByteArray, keptBigFont);
+        // As for the layer: the name starts one byte late, so the field-by-field reading takes a
+        // 256-byte name and the second reading is the one that finds it.
+        auto build = [&](uint32_t objBits, uint64_t* dataBits) {
+            BitWriter w;
+            writeTableHeadNamedOneByteLate(w, 53, objBits, 0x31, "Rotulos");
+            w.B(0);    // vertical
+            w.B(0);    // shape file
+            w.BD(2.5);
+            w.BD(1.0);
+            w.BD(0.0);
+            w.RC(0);
+            w.BD(2.5);
+            w.TV(font.toStdString());
+            w.TV(bigFont.toStdString());
+            *dataBits = w.bitPos;
+            w.H(4, 0x3);
+            w.alignToByte();
+            return w.bytes;
+        };
+        const std::vector<uint8_t> object = DwgTest::framedObject(build);
+        const std::vector<uint8_t> body(object.begin() + 2, object.end());
+
+        DxfTextStyleRecord direct;
+        QCOMPARE(parseDwgStyleRecordFallback(body.data(), body.size(), 10, r2000(), 0, direct), accepted);
+
+        DwgDrawingLists lists;
+        std::vector<LWPolyline> result;
+        DwgObjectWalker walker(lists, result, DwgReadOptions{}, r2000(), DwgReadLimits{});
+        QVERIFY(walker.decodeObjectAt(object.data(), object.size(), 0, 0x31));
+        if (!accepted) {
+            QVERIFY(direct.name.empty());
+            QVERIFY(lists.textStyles.empty());
+            QVERIFY(!lists.styleNamesByHandle.count(0x31));
+            return;
+        }
+        QCOMPARE(direct.name, std::string("Rotulos"));
+        QCOMPARE(direct.fontFile, font.toStdString());
+        QCOMPARE(direct.bigFontFile, keptBigFont.toStdString());
+        QCOMPARE(direct.fixedHeight, 0.0); // numeric fields of a damaged record are not kept
+        QCOMPARE(lists.styleNamesByHandle[0x31], std::string("Rotulos"));
+        QCOMPARE(lists.textStyles.size(), size_t(1));
+        QCOMPARE(lists.textStyles[0].fontFile, font.toStdString());
+        QCOMPARE(lists.textStyles[0].bigFontFile, keptBigFont.toStdString());
+    }
+
+    void layerSecondReadingCollectsLinetypeCandidatesFrom2007()
+    {
+        // An AC1021 layer: name in the string stream, colour 5 found by the byte search, and a
+        // handle stream of four references, one of them null.
+        auto build = [](uint32_t objBits, uint64_t* dataBits) {
+            BitWriter w;
+            w.BS(51);
+            w.RL(objBits);
+            w.H(0, 0x2A);
+            w.BS(0);   // no extended data
+            w.BL(0);   // reactors
+            w.B(0);    // extension dictionary present
+            w.RC(0);   // the byte before the name position
+            w.B(0);
+            w.B(0);
+            w.BS(0);
+            w.alignToByte();
+            for (uint8_t b : {0x05, 0x00, 0x00, 0xC3})
+                w.RC(b);
+            const uint64_t streamStart = w.bitPos;
+            w.BS(5);
+            for (char c : std::string("Cerco"))
+                w.RS(static_cast<uint16_t>(c));
+            w.RS(static_cast<uint16_t>(w.bitPos - streamStart));
+            w.B(1);    // has strings
+            *dataBits = w.bitPos;
+            w.H(4, 0x2);
+            w.H(6, 0);    // next handle: 0x2B
+            w.H(3, 0);    // null, not offered
+            w.H(5, 0x14);
+            w.alignToByte();
+            return w.bytes;
+        };
+        const std::vector<uint8_t> object = DwgTest::framedObject(build);
+        const std::vector<uint8_t> body(object.begin() + 2, object.end());
+        const DwgVersionFlags r2007 = DwgVersionFlags::fromVersion("AC1021");
+
+        DwgLayerRecordInfo layer;
+        std::vector<uint64_t> candidates{0x99};
+        QVERIFY(parseDwgLayerRecordFallback(body.data(), body.size(), 10, r2007, 0, layer, 0x2A, &candidates));
+        QCOMPARE(layer.name, std::string("Cerco"));
+        QCOMPARE(std::abs(layer.colorIndex), 5);
+        QCOMPARE(candidates, (std::vector<uint64_t>{0x99, 0x2, 0x2B, 0x14}));
+
+        // Without a list the reading is the same.
+        DwgLayerRecordInfo again;
+        QVERIFY(parseDwgLayerRecordFallback(body.data(), body.size(), 10, r2007, 0, again, 0x2A));
+        QCOMPARE(again.name, layer.name);
+        QCOMPARE(again.colorIndex, layer.colorIndex);
+    }
+
+    void undecodedLayerColourDiagnosticLine()
+    {
+        const std::vector<uint8_t> data{0x00, 0x01, 0x02, 0xAB, 0x0C};
+        QCOMPARE(dwgLayerColourDiagLine("Lindero", 3, data.data(), data.size()),
+                 std::string("  [diag-nocmc] Lindero                      afterFlagByte=3 win=[ab 0c ]\n"));
+        // The window stops after 32 bytes and is empty past the data.
+        const std::vector<uint8_t> many(100, 0x7F);
+        std::string window;
+        for (int i = 0; i < 32; ++i)
+            window += "7f ";
+        QCOMPARE(dwgLayerColourDiagLine("L", 10, many.data(), many.size()),
+                 "  [diag-nocmc] L                            afterFlagByte=10 win=[" + window + "]\n");
+        QCOMPARE(dwgLayerColourDiagLine("L", 10, data.data(), data.size()),
+                 std::string("  [diag-nocmc] L                            afterFlagByte=10 win=[]\n"));
+        // A name of the longest accepted size is printed whole.
+        const std::string longName(256, 'x');
+        QVERIFY(dwgLayerColourDiagLine(longName, 0, many.data(), many.size()).find(longName) != std::string::npos);
+    }
+
+    void undecodedLayerColourIsDiagnosedOnStderrOnRequest()
+    {
+        // An R2000 layer whose colour index is out of range: the second reading fails, and with
+        // the switch set it says so on stderr, a bounded number of times.
+        const std::vector<uint8_t> object = layerNamedOneByteLate(-300);
+        const std::vector<uint8_t> body(object.begin() + 2, object.end());
+
+        QTemporaryFile capture;
+        QVERIFY(capture.open());
+        std::fflush(stderr);
+        const int saved = dup(fileno(stderr));
+        QVERIFY(saved >= 0);
+        QVERIFY(dup2(capture.handle(), fileno(stderr)) >= 0);
+        DwgLayerRecordInfo layer;
+        const bool quiet = parseDwgLayerRecordFallback(body.data(), body.size(), 10, r2000(), 0, layer);
+        std::fflush(stderr);
+        const qint64 sizeWithout = QFileInfo(capture.fileName()).size();
+        qputenv("CORVA_DWG_DIAG", "1");
+        bool any = false;
+        for (int i = 0; i < 200; ++i)
+            any = parseDwgLayerRecordFallback(body.data(), body.size(), 10, r2000(), 0, layer) || any;
+        std::fflush(stderr);
+        qunsetenv("CORVA_DWG_DIAG");
+        dup2(saved, fileno(stderr));
+        close(saved);
+
+        QVERIFY(!quiet);
+        QVERIFY(!any);
+        QCOMPARE(sizeWithout, qint64(0));
+        QFile in(capture.fileName());
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = in.readAll().split('\n');
+        QVERIFY(lines.size() > 1);
+        QVERIFY(lines.first().startsWith("  [diag-nocmc] Lindero "));
+        QVERIFY(lines.first().contains("afterFlagByte="));
+        QVERIFY(lines.size() - 1 < 200); // bounded: not one line per failing record forever
+        QCOMPARE(lines.size() - 1, 64);
     }
 };
 
