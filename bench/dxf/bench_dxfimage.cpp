@@ -36,7 +36,7 @@ void embed(benchmark::State& state, double frameMm)
     QImage image(8000, 8000, QImage::Format_ARGB32);
     image.fill(QColor(30, 120, 200, 200));
     const double imageMb = image.sizeInBytes() / 1048576.0;
-    double peakOverBase = 0, outMb = 0;
+    double peakOverBase = 0;
     for (auto _ : state) {
         Corva::DxfWriterState st;
         Corva::DxfWriterStateScope scope(st);
@@ -50,7 +50,6 @@ void embed(benchmark::State& state, double frameMm)
         s.flush();
         benchmark::DoNotOptimize(ok);
         peakOverBase = residentMb("VmHWM:") - base;
-        outMb = sink.size() / 1048576.0;
     }
     state.counters["image_MB"] = imageMb;
     state.counters["peak_over_image_MB"] = peakOverBase;
