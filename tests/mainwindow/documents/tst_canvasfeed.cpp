@@ -17,8 +17,12 @@ Lot square(double x0, double size)
 {
     Lot lot;
     lot.display_name = QStringLiteral("L%1").arg(x0);
-    lot.vertices = {Corva::Vertex{{x0, 0.0, 0.0}}, Corva::Vertex{{x0 + size, 0.0, 0.0}},
-                    Corva::Vertex{{x0 + size, size, 0.0}}, Corva::Vertex{{x0, size, 0.0}}};
+    for (const QPointF& corner : {QPointF(x0, 0.0), QPointF(x0 + size, 0.0),
+                                  QPointF(x0 + size, size), QPointF(x0, size)}) {
+        Corva::Vertex v;
+        v.pos = Corva::Vec3{corner.x(), corner.y(), 0.0};
+        lot.vertices.append(v);
+    }
     return lot;
 }
 

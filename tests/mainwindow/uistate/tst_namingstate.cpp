@@ -46,7 +46,7 @@ void TestNamingState::boundaryModeWriteBack()
     QFETCH(bool, expectSave);
     AppConfig::instance()->boundaryNamingMode = configBefore;
     WindowUiStateMembers members;
-    members.generalNaming = GeneralNamingState{};
+    members.generalNaming.emplace();
     QCOMPARE(applyProjectUiState(QJsonObject{{"boundary_display_mode", stored}}, members), expectSave);
     QCOMPARE(buildProjectUiState({}, members).value("boundary_display_mode").toString(), expectedMode);
     QCOMPARE(AppConfig::instance()->boundaryNamingMode, expectedMode);
@@ -165,9 +165,9 @@ void TestNamingState::emptyStateTakesProjectDefaults()
 {
     AppConfig::instance()->boundaryNamingMode = QStringLiteral("frente");
     WindowUiStateMembers members;
-    members.generalNaming = GeneralNamingState{};
+    members.generalNaming.emplace();
     members.generalNaming->setVertexPrefix(QStringLiteral("X"));
-    members.polylineAnnotation = PolylineAnnotationState{};
+    members.polylineAnnotation.emplace();
     members.polylineAnnotation->prefix = QStringLiteral("Q");
     QVERIFY(!applyProjectUiState({}, members)); // the configuration is not written back
     QCOMPARE(members.generalNaming->vertexPrefix, QStringLiteral("P"));
@@ -180,11 +180,11 @@ void TestNamingState::roundTripKeepsForeignKeys()
 {
     AppConfig::instance()->boundaryNamingMode = QStringLiteral("Cardinal");
     WindowUiStateMembers members;
-    members.generalNaming = GeneralNamingState{};
+    members.generalNaming.emplace();
     members.generalNaming->alphaVertexNaming = true;
     members.generalNaming->setColindantesLotPrefix(QStringLiteral("Lote"));
     members.generalNaming->caseMode = ColindantesTextCaseMode::Title;
-    members.polylineAnnotation = PolylineAnnotationState{};
+    members.polylineAnnotation.emplace();
     members.polylineAnnotation->side = QStringLiteral("B");
     members.polylineAnnotation->vertexRadius = 2.25;
     members.polylineLabelSizesAuto = false;
