@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,9 @@ namespace Corva {
 // single byte 0xFA). The five bytes Windows-1252 leaves undefined map to the C1 control of the
 // same value, as browsers do; nothing is ever refused.
 QString decodeTextFile(const QByteArray& bytes);
+
+// Windows-1252 bytes as text, with the undefined bytes mapped as above.
+QString decodeWindows1252(QByteArrayView bytes);
 
 // The lines of a text, each ended by CR LF, LF or a lone CR (old Mac and some instrument
 // exports); the terminators are not kept. A text ending in a terminator has no empty last line.

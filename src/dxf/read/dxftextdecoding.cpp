@@ -1,5 +1,7 @@
 #include "dxf/read/dxftextdecoding.h"
 
+#include "core/textfiledecoding.h"
+
 #include <QStringConverter>
 #include <QStringDecoder>
 
@@ -8,13 +10,6 @@
 namespace Corva::DxfTextDecoding {
 
 namespace {
-
-// Windows-1252 at 0x80..0x9F; the five undefined bytes keep their own value.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 QString decodeStream(const QByteArray& bytes)
 {
@@ -45,13 +40,7 @@ bool enabled()
 
 QString decodeWindows1252(QByteArrayView bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(out.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const uchar b = uchar(bytes[i]);
-        d[i] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : char16_t(b);
-    }
-    return out;
+    return Corva::decodeWindows1252(bytes);
 }
 
 QByteArray encodingNameForCodePage(const QByteArray& codePage)
