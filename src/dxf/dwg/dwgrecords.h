@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/entities/cadlinetype.h"
+
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -246,8 +249,7 @@ struct InsertEntity : DwgEntityCommon
 };
 
 // Lineweights of the DWG lineweight index 0 to 23, in hundredths of a millimetre.
-inline constexpr int kDwgLineweights[24] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50,
-                                            53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+inline constexpr const std::array<int, 24>& kDwgLineweights = kStandardDxfLineweights;
 
 struct Bounds2D
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dxf/acicolortable.h"
+#include "model/entities/cadlinetype.h"
 
 #include <QColor>
 #include <QString>
@@ -50,8 +51,7 @@ QString dxfTextWithoutControls(const QString& text);
 QStringList mtextDxfChunks(const QString& text, int chunkLength, bool escape);
 
 // The 24 standard lineweights (hundredths of a millimetre), ascending.
-inline constexpr std::array<int, 24> kDxfStandardLineweights = {
-    0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+inline constexpr const std::array<int, 24>& kDxfStandardLineweights = kStandardDxfLineweights;
 
 // The nearest standard lineweight code; ties go to the smaller code; clamped to 0..211.
 int layoutDxfLineweightCode(int lineweight);

@@ -129,8 +129,11 @@ QList<double> cadLinetypeRenderDashPattern(CadLinetype type)
 
 QList<double> standardDxfLineweightsMm()
 {
-    return {0.0,  0.05, 0.09, 0.13, 0.15, 0.18, 0.20, 0.25, 0.30, 0.35, 0.40, 0.50,
-            0.53, 0.60, 0.70, 0.80, 0.90, 1.00, 1.06, 1.20, 1.40, 1.58, 2.00, 2.11};
+    QList<double> mm;
+    mm.reserve(qsizetype(kStandardDxfLineweights.size()));
+    for (int hundredths : kStandardDxfLineweights)
+        mm.append(hundredths / 100.0); // the nearest double, as the decimal literal would be
+    return mm;
 }
 
 } // namespace Corva

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,6 +41,11 @@ CadLinetype cadLinetypeFromDxfName(const QString& name);
 QList<double> cadLinetypeDashPattern(CadLinetype type);
 // The pattern used to paint on screen and on sheets (the same as the DXF pattern).
 QList<double> cadLinetypeRenderDashPattern(CadLinetype type);
+
+// The 24 standard DXF line weights in hundredths of a millimetre, ascending; also the DWG
+// lineweight index 0..23. Writers, readers and the model all take them from here.
+inline constexpr std::array<int, 24> kStandardDxfLineweights = {
+    0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
 
 // The 24 standard DXF line weights in millimetres, ascending.
 QList<double> standardDxfLineweightsMm();
