@@ -1,5 +1,7 @@
 #include "canvas/canvasgeometry.h"
 
+#include "core/sidegeometry.h"
+
 #include "dxf/acicolortable.h"
 #include "model/entities/linedata.h"
 #include "model/entities/textdata.h"
@@ -39,25 +41,14 @@ QPointF BulgeArc::pointAt(double t) const
 BulgeArc bulgeArc(const Vertex& va, const Vertex& vb)
 {
     BulgeArc arc;
-    const QPointF A = xy(va), B = xy(vb);
-    const double dx = B.x() - A.x(), dy = B.y() - A.y();
-    const double c = std::hypot(dx, dy);
-    const double bulge = va.bulge;
-    if (std::abs(bulge) < 1e-10 || c < 1e-10)
+    const SideArc side = sideArc(va.pos, va.bulge, vb.pos);
+    if (!side.curved)
         return arc;
-    const double theta = 4.0 * std::atan(bulge);
-    const double s2 = std::sin(theta / 2.0);
-    if (std::abs(s2) < 1e-15)
-        return arc;
-    const double R = c / (2.0 * s2);
     arc.straight = false;
-    arc.radius = std::abs(R);
-    const double side = ((bulge > 0 && std::abs(bulge) <= 1.0) || (bulge < 0 && std::abs(bulge) > 1.0)) ? 1.0 : -1.0;
-    const double h = std::sqrt(std::abs(R * R - (c / 2.0) * (c / 2.0)));
-    const QPointF M = (A + B) / 2.0;
-    arc.center = c <= 1e-12 ? M : M + side * h * QPointF(-dy, dx) / c;
-    arc.startAngle = std::atan2(A.y() - arc.center.y(), A.x() - arc.center.x());
-    arc.sweep = theta;
+    arc.center = QPointF(side.centreX, side.centreY);
+    arc.radius = side.radius;
+    arc.startAngle = side.startAngle;
+    arc.sweep = side.sweep;
     return arc;
 }
 

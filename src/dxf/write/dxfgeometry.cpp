@@ -10,6 +10,8 @@
 // point would paint outside a concave outline.
 #include "dxf/write/dxfgeometry.h"
 
+#include "core/sidegeometry.h"
+
 #include <QJsonArray>
 
 #include <cmath>
@@ -161,25 +163,17 @@ QList<QPointF> approximateVertexChain(const QList<Corva::Vertex>& chain, bool cl
         const QPointF P(pv.pos.x, pv.pos.y), Q(qv.pos.x, qv.pos.y);
         const double b = pv.bulge;
         append(P);
-        const double dx = Q.x() - P.x(), dy = Q.y() - P.y();
-        const double chord = std::hypot(dx, dy);
-        const double theta = 4.0 * std::atan(b);
-        if (std::abs(b) < 1e-10 || chord < 1e-10 || std::abs(std::sin(theta / 2)) < 1e-15) {
+        const Corva::SideArc arc = Corva::sideArc(pv.pos, b, qv.pos);
+        if (!arc.curved) {
             append(Q);
             continue;
         }
-        const double r = std::abs(chord / (2.0 * std::sin(theta / 2)));
-        const double h = std::sqrt(std::abs(r * r - chord * chord / 4));
-        const double s = ((b > 0 && b <= 1) || b < -1) ? 1.0 : -1.0;
-        const double nx = chord > 1e-12 ? -dy / chord : 0.0;
-        const double ny = chord > 1e-12 ? dx / chord : 0.0;
-        const double cx = (P.x() + Q.x()) / 2 + s * h * nx;
-        const double cy = (P.y() + Q.y()) / 2 + s * h * ny;
-        const double a0 = std::atan2(P.y() - cy, P.x() - cx);
+        const double theta = arc.sweep;
         const int m = std::max(8, int(std::ceil(std::abs(theta) / (M_PI / 2) * segmentsPerQuarter)));
         for (int j = 1; j <= m; ++j) {
-            const double a = a0 + theta * j / m;
-            append(QPointF(cx + r * std::cos(a), cy + r * std::sin(a)));
+            const double a = arc.startAngle + theta * j / m;
+            append(QPointF(arc.centreX + arc.radius * std::cos(a),
+                           arc.centreY + arc.radius * std::sin(a)));
         }
     }
     if (!closed)

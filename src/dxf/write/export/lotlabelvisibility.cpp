@@ -3,6 +3,7 @@
 #include "cad/kit/callout/basegeometrycalloutplan.h"
 
 #include "cad/text/lotlabeltextmetrics.h"
+#include "core/sidegeometry.h"
 
 #include <QJsonArray>
 
@@ -48,24 +49,15 @@ double vertexLabelVisualHalfExtentModel(const QPointF& direction, const QString&
 
 QPointF midpointForViewportSegment(const Corva::Vertex& start, const Corva::Vertex& end, bool* isArc)
 {
-    const QPointF a(start.pos.x, start.pos.y), b(end.pos.x, end.pos.y);
-    const QPointF mid = (a + b) / 2.0;
-    const double bulge = start.bulge;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double chord = std::hypot(dx, dy);
-    if (std::abs(bulge) < 1e-10 || chord < 1e-10 || std::abs(std::sin(2 * std::atan(bulge))) < 1e-15) {
+    const QPointF mid = (QPointF(start.pos.x, start.pos.y) + QPointF(end.pos.x, end.pos.y)) / 2.0;
+    const Corva::SideArc arc = Corva::sideArc(start.pos, start.bulge, end.pos);
+    if (!arc.curved) {
         *isArc = false;
         return mid;
     }
-    const double theta = 4 * std::atan(bulge);
-    const double r = chord / (2 * std::sin(theta / 2));
-    const double d = std::sqrt(std::abs(r * r - chord * chord / 4));
-    const double s = bulge > 0 ? (std::abs(bulge) <= 1 ? 1.0 : -1.0) : (std::abs(bulge) <= 1 ? -1.0 : 1.0);
-    const double nx = chord > 1e-12 ? -dy / chord : 0.0, ny = chord > 1e-12 ? dx / chord : 0.0;
-    const QPointF centre(mid.x() + s * d * nx, mid.y() + s * d * ny);
-    const double alpha = std::atan2(a.y() - centre.y(), a.x() - centre.x());
     *isArc = true;
-    return {centre.x() + std::abs(r) * std::cos(alpha + theta / 2), centre.y() + std::abs(r) * std::sin(alpha + theta / 2)};
+    const double half = arc.startAngle + arc.sweep / 2;
+    return {arc.centreX + arc.radius * std::cos(half), arc.centreY + arc.radius * std::sin(half)};
 }
 
 QString formatLayoutAreaValue(double squareMetres, const Corva::FormatConfig& format)
