@@ -1,0 +1,116 @@
+#pragma once
+
+// The geometric core and step state of the circle tools shared by the model canvas and the
+// sheet canvas: centre and radius, centre and diameter, two ends of a diameter, three points,
+// tangent to two references with a radius, tangent to three references, and the square about
+// a circle. No widget: the canvases feed clicks, the hovered reference and the cursor in; a
+// finished circle (or nothing) comes out.
+
+#include "core/vertex.h"
+#include "model/entities/linedata.h"
+#include "model/entities/polylinedata.h"
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+namespace Corva::CadCircleConstruction {
+
+enum Method {
+    CentreRadius = 0,
+    CentreDiameter = 1,
+    Diameter = 2,
+    ThreePoints = 3,
+    TangentTangentRadius = 4,
+    TangentTangentTangent = 5,
+};
+
+bool isTangencyMethod(Method method);
+
+// One tangency reference: a straight segment or a circular arc (a whole circle when the sweep
+// is zero).
+struct Support
+{
+    enum Kind { NoSupport = 0, LineSupport = 1, ArcSupport = 2 };
+
+    Kind kind = NoSupport;
+    QPointF start;   // a segment's first end; an arc's centre
+    QPointF end;     // a segment's second end
+    double radius = 0.0;
+    double startAngle = 0.0;  // radians, counter-clockwise from +X
+    double sweep = 0.0;       // radians, signed; |sweep| < 1e-12 is a full circle
+    QPointF point;            // where the reference was picked
+    QString key;              // source entity (and segment) identity
+
+    // A segment longer than 1e-10, or an arc with a finite radius above 1e-10.
+    bool usable() const;
+};
+
+struct Circle
+{
+    QPointF center;
+    double radius = 0.0;
+
+    // Finite centre and radius, radius above 1e-9.
+    bool valid() const;
+};
+
+// Supports of one CAD entity (nothing when hidden, empty, hatched or a leader), of one
+// annotated polyline, and of a vertex chain (one per segment, key suffixed ":<segment>").
+QList<Support> references(const LineData& line, const QString& key);
+QList<Support> references(const PolylineData& polyline, const QString& key);
+QList<Support> references(const QList<Vertex>& chain, bool closed, const QString& key);
+
+// Offers every support; the nearest within `bestDistance` replaces `chosen` (later ones win
+// ties) with its pick point set. Call once per entity with the running best.
+void pick(const QList<Support>& supports, const QPointF& cursor, double& bestDistance, Support& chosen);
+
+QPointF closest(const Support& support, const QPointF& point);
+bool sameSupport(const Support& a, const Support& b);
+
+Circle fromPoints(Method method, const QList<QPointF>& points);
+// A circle tangent to two supports with the given radius, or to three supports (the radius is
+// then ignored); the candidate whose contacts lie nearest to the pick points wins.
+Circle solveTangencies(QList<Support> supports, double radius);
+// Lower is better; +∞ when the circle does not touch every support (inside an arc's sweep).
+double score(const Circle& circle, const QList<Support>& supports);
+QPointF contact(const Circle& circle, const Support& support);
+
+// The four corners of the square about the circle, its sides along and across the direction
+// towards `towards`; empty for an invalid circle or a point at the centre.
+QList<QPointF> circumscribedSquare(const Circle& circle, const QPointF& towards);
+
+namespace Detail {
+
+// A line a·x + b·y = c with (a, b) a unit normal, or a circle with centre (a, b) and radius c.
+struct Locus
+{
+    bool isLine = true;
+    double a = 0.0;
+    double b = 0.0;
+    double c = 0.0;
+};
+
+QList<QPointF> intersect(const Locus& first, const Locus& second, const QPointF& hint);
+// Real roots of a·t² + b·t + c = 0.
+QList<double> roots(double a, double b, double c);
+
+} // namespace Detail
+
+// The progress of one circle tool; the canvas owns it and clears it whenever its tool changes.
+struct State
+{
+    QList<QPointF> points;
+    QList<Support> supports;
+    QString message;
+
+    // Feeds one click; a valid circle means the tool finished (the state is already cleared).
+    Circle accept(Method method, const QPointF& cursor, const Support& hovered);
+    // The circle a click would give now.
+    Circle preview(Method method, const QPointF& cursor, const Support& hovered) const;
+    void clear();
+    // The step prompt, preceded by the last failure message when there is one.
+    QString prompt(Method method) const;
+};
+
+} // namespace Corva::CadCircleConstruction
