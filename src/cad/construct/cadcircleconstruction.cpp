@@ -1,8 +1,11 @@
 #include "cad/construct/cadcircleconstruction.h"
 
+#include "cad/commandui/cadcommandui.h"
 #include "core/sidegeometry.h"
 
 #include <QCoreApplication>
+#include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 #include <cmath>
@@ -572,6 +575,45 @@ QList<double> roots(double a, double b, double c)
     if (std::abs(q) < 1e-14)
         return {-b / (2.0 * a)};
     return {q / a, c / q};
+}
+
+void paintBand(QPainter& painter, const QSize& view, const ScreenBand& band, const QColor& colour, bool lightHint)
+{
+    const QColor mark(40, 120, 220);
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0, 170, 210), 2.0));
+    for (const QPolygonF& outline : band.supports)
+        painter.drawPolyline(outline);
+    if (band.hasCircle) {
+        painter.setPen(QPen(colour, 1.2, Qt::DashLine));
+        painter.drawPolyline(band.circle);
+        if (band.square.size() == 4) {
+            painter.setPen(QPen(colour, 1.5, Qt::DashLine));
+            painter.drawPolygon(band.square);
+            painter.setPen(QPen(colour, 1.0, Qt::DotLine));
+            painter.drawLine(QLineF(band.centre, band.cursor));
+        }
+        painter.setPen(QPen(mark, 1.2));
+        painter.drawLine(QLineF(band.centre - QPointF(3.0, 0.0), band.centre + QPointF(3.0, 0.0)));
+        painter.drawLine(QLineF(band.centre - QPointF(0.0, 3.0), band.centre + QPointF(0.0, 3.0)));
+    }
+    painter.setPen(QPen(mark, 1.2));
+    for (const QPointF& p : band.points)
+        painter.drawRect(QRectF(p.x() - 3.0, p.y() - 3.0, 6.0, 6.0));
+    CadCommandUi::drawHint(painter, view, band.hint, lightHint);
+    painter.restore();
+}
+
+QString squareHint(const State& state)
+{
+    if (!state.message.isEmpty())
+        return state.message;
+    return state.points.isEmpty()
+               ? tr("Cuadrado centro–radio: marca el centro.")
+               : tr("Mueve el mouse para ajustar tamaño y giro; clic para fijar. Lado = 2 × radio. Tab: radio / ángulo.");
 }
 
 } // namespace Detail

@@ -10,9 +10,17 @@
 #include "model/entities/linedata.h"
 #include "model/entities/polylinedata.h"
 
+#include <QColor>
 #include <QList>
 #include <QPointF>
+#include <QPolygonF>
 #include <QString>
+
+#include <cmath>
+#include <numbers>
+
+class QPainter;
+class QSize;
 
 namespace Corva::CadCircleConstruction {
 
@@ -112,5 +120,72 @@ struct State
     // The step prompt, preceded by the last failure message when there is one.
     QString prompt(Method method) const;
 };
+
+namespace Detail {
+
+// The rubber band already mapped to the screen; `draw` fills it through the caller's mapping.
+struct ScreenBand
+{
+    QList<QPolygonF> supports;
+    bool hasCircle = false;
+    QPolygonF circle;
+    QPolygonF square;
+    QPointF centre;
+    QPointF cursor;
+    QList<QPointF> points;
+    QString hint;
+};
+
+void paintBand(QPainter& painter, const QSize& view, const ScreenBand& band, const QColor& colour, bool lightHint);
+QString squareHint(const State& state);
+
+} // namespace Detail
+
+// The tool's rubber band: the references taken (and the hovered one while collecting), the
+// circle a click would give (with the square about it for the square tool), the points held
+// and the hint line. `toScreen` maps world points (Y up) to view pixels.
+template <class WorldToScreen>
+void draw(QPainter& painter, const QSize& view, WorldToScreen&& toScreen, const State& state, Method method,
+          const QPointF& cursor, const Support& hovered, const QColor& colour, bool lightHint, bool square)
+{
+    Detail::ScreenBand band;
+    QList<Support> outlined = state.supports;
+    const int needed = method == TangentTangentTangent ? 3 : 2;
+    if (isTangencyMethod(method) && state.supports.size() < needed)
+        outlined.append(hovered);
+    for (const Support& s : outlined) {
+        if (!s.usable())
+            continue;
+        QPolygonF outline;
+        if (s.kind == Support::LineSupport) {
+            outline << toScreen(s.start) << toScreen(s.end);
+        } else {
+            const double sweep = std::abs(s.sweep) < 1e-12 ? 2.0 * std::numbers::pi : s.sweep;
+            for (int i = 0; i <= 96; ++i) {
+                const double a = s.startAngle + sweep * i / 96.0;
+                outline << toScreen(s.start + QPointF(std::cos(a), std::sin(a)) * s.radius);
+            }
+        }
+        band.supports.append(outline);
+    }
+    const Circle c = state.preview(method, cursor, hovered);
+    if (c.valid()) {
+        band.hasCircle = true;
+        for (int i = 0; i <= 128; ++i) {
+            const double a = 2.0 * std::numbers::pi * i / 128.0;
+            band.circle << toScreen(c.center + QPointF(std::cos(a), std::sin(a)) * c.radius);
+        }
+        if (square) {
+            for (const QPointF& corner : circumscribedSquare(c, cursor))
+                band.square << toScreen(corner);
+        }
+        band.centre = toScreen(c.center);
+    }
+    band.cursor = toScreen(cursor);
+    for (const QPointF& p : state.points)
+        band.points.append(toScreen(p));
+    band.hint = square ? Detail::squareHint(state) : state.prompt(method);
+    Detail::paintBand(painter, view, band, colour, lightHint);
+}
 
 } // namespace Corva::CadCircleConstruction
