@@ -416,4 +416,81 @@ SnapCandidate intersectionSnap(const SnapSpatialIndex& index, const QPointF& p, 
     return best;
 }
 
+SnapCandidate extensionSnap(const SnapSpatialIndex& index, ExtensionSnapEngine& engine, const QPointF& p,
+                            double anchorRadius, double searchRadius, double viewScale, QList<QLineF>* guides,
+                            const SnapSpatialIndex::Exclusion* exclusion, const QPointF* dragged)
+{
+    if (guides)
+        guides->clear();
+
+    QList<ExtensionSnapEngine::Anchor> candidates;
+    const auto offer = [&candidates](const QPointF& point, const QPointF& direction) {
+        const double len = std::hypot(direction.x(), direction.y());
+        if (len > 1e-12)
+            candidates.append(ExtensionSnapEngine::Anchor{point, direction / len});
+    };
+    index.forEachNearbySegment(p, anchorRadius, [&](const SnapSpatialIndex::SegmentEntry& s) {
+        if (!s.snappable || s.curveSample || SnapSpatialIndex::excluded(s, exclusion))
+            return;
+        const QPointF d = s.end - s.start;
+        if (std::hypot(d.x(), d.y()) <= 1e-12)
+            return;
+        offer(s.start, -d);
+        offer(s.end, d);
+    });
+    index.forEachNearbyArc(p, anchorRadius, [&](const SnapSpatialIndex::ArcEntry& arc) {
+        if (SnapSpatialIndex::excluded(arc, exclusion))
+            return;
+        // The tangents at the ends, pointing away from the arc.
+        const double sign = arc.sweep >= 0.0 ? 1.0 : -1.0;
+        const double a0 = arc.startAngle;
+        const double a1 = arc.startAngle + arc.sweep;
+        offer(arc.center + arc.radius * QPointF(std::cos(a0), std::sin(a0)), sign * QPointF(std::sin(a0), -std::cos(a0)));
+        offer(arc.center + arc.radius * QPointF(std::cos(a1), std::sin(a1)), sign * QPointF(-std::sin(a1), std::cos(a1)));
+    });
+    engine.acquireAnchors(p, anchorRadius, candidates, dragged);
+    if (engine.anchors.isEmpty())
+        return {};
+
+    QList<ExtensionSnapEngine::Segment> segments;
+    QList<ExtensionSnapEngine::Circle> circles;
+    QList<ExtensionSnapEngine::Arc> arcs;
+    index.forEachNearbySegment(p, searchRadius, [&](const SnapSpatialIndex::SegmentEntry& s) {
+        if (s.snappable && !SnapSpatialIndex::excluded(s, exclusion))
+            segments.append(ExtensionSnapEngine::Segment{s.start, s.end});
+    });
+    index.forEachNearbyCircle(p, searchRadius, [&](const SnapSpatialIndex::CircleEntry& c) {
+        circles.append(ExtensionSnapEngine::Circle{c.center, c.radius});
+    });
+    index.forEachNearbyArc(p, searchRadius, [&](const SnapSpatialIndex::ArcEntry& a) {
+        if (!SnapSpatialIndex::excluded(a, exclusion))
+            arcs.append(ExtensionSnapEngine::Arc{a.center, a.radius, a.startAngle, a.sweep});
+    });
+    const ExtensionSnapEngine::Result result =
+        engine.query(p, searchRadius, std::max(worldTolerance(0.75, viewScale), 1e-9), segments, circles, arcs);
+    if (result.kind == 0)
+        return {};
+    if (guides)
+        *guides = engine.guides(result);
+    SnapCandidate out = candidate(SnapCandidate::Extension, result.point, result.distance);
+    if (result.kind == 2 || result.kind == 3)
+        out.kindMask = (1u << SnapCandidate::Intersection) | (1u << SnapCandidate::Extension);
+    return out;
+}
+
+SnapCandidate topologySnap(const QList<TopologyMarker>& markers, const QPointF& p, double tolerance)
+{
+    static const QStringList pointFindings{QStringLiteral("APROX"), QStringLiteral("GAP"), QStringLiteral("T-GAP"),
+                                           QStringLiteral("OPEN"), QStringLiteral("SEG-GAP")};
+    SnapCandidate best;
+    for (const TopologyMarker& marker : markers) {
+        if (!pointFindings.contains(marker.type))
+            continue;
+        const double d = distance(marker.position, p);
+        if (d <= tolerance && d < best.distance)
+            best = candidate(SnapCandidate::Topology, marker.position, d);
+    }
+    return best;
+}
+
 } // namespace Corva::CadSnap

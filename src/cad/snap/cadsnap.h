@@ -5,10 +5,14 @@
 // tracking. Tolerances are world distances (pixels divided by the view scale, clamped to at
 // least 1e-6 before the division); `viewScale` is screen pixels per world unit.
 
+#include "cad/geometry/extensionsnapengine.h"
 #include "cad/snap/snapcandidate.h"
 #include "cad/snap/snapspatialindex.h"
 
+#include <QLineF>
+#include <QList>
 #include <QPointF>
+#include <QString>
 
 #include <algorithm>
 #include <cmath>
@@ -79,5 +83,25 @@ SnapCandidate extensionTrackingSnap(const SnapSpatialIndex& index, const QPointF
 // crossings; at most the 64 nearest segments and 32 nearest curves take part.
 SnapCandidate intersectionSnap(const SnapSpatialIndex& index, const QPointF& p, double radius,
                                const SnapSpatialIndex::Exclusion* exclusion);
+
+// Extensions of the segments and arcs whose ends the cursor visited: nearby ends within
+// `anchorRadius` become the engine's anchors (never the dragged point), then the engine looks
+// for an extension point, a crossing of two extensions or an extension meeting geometry within
+// `searchRadius`. A crossing result carries the mask Intersection | Extension. `guides` (when
+// given) is emptied and then receives the lines from the anchors to the result.
+SnapCandidate extensionSnap(const SnapSpatialIndex& index, ExtensionSnapEngine& engine, const QPointF& p,
+                            double anchorRadius, double searchRadius, double viewScale, QList<QLineF>* guides,
+                            const SnapSpatialIndex::Exclusion* exclusion, const QPointF* dragged);
+
+// One finding of the topology overlay as the snap sees it: its type label and marker position.
+struct TopologyMarker
+{
+    QString type;
+    QPointF position;
+};
+
+// The nearest point-located topology finding ("APROX", "GAP", "T-GAP", "OPEN", "SEG-GAP")
+// within the tolerance.
+SnapCandidate topologySnap(const QList<TopologyMarker>& markers, const QPointF& p, double tolerance);
 
 } // namespace Corva::CadSnap

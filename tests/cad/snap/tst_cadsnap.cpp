@@ -259,6 +259,55 @@ private slots:
         QCOMPARE(int(c.kind), int(Kind::None));
     }
 
+    void extensionSnapThroughTheIndex()
+    {
+        // Segments ending at (5, 10) and (10, 5): their prolongations cross at (10, 10).
+        SnapSpatialIndex index;
+        build(index, {lineOf({{0, 10}, {5, 10}}), lineOf({{10, 0}, {10, 5}})});
+        ExtensionSnapEngine engine;
+        QList<QLineF> guides{QLineF(1, 1, 2, 2)};
+        // No anchor acquired yet: nothing, and the guides are emptied.
+        SnapCandidate c = CadSnap::extensionSnap(index, engine, {30, 30}, 1, 2, 1, &guides, nullptr, nullptr);
+        QCOMPARE(int(c.kind), int(Kind::None));
+        QVERIFY(guides.isEmpty());
+
+        // Hover both ends, then move near the crossing.
+        CadSnap::extensionSnap(index, engine, {5.2, 10}, 1, 2, 1, nullptr, nullptr, nullptr);
+        CadSnap::extensionSnap(index, engine, {10, 5.2}, 1, 2, 1, nullptr, nullptr, nullptr);
+        QCOMPARE(engine.anchors.size(), 2);
+        c = CadSnap::extensionSnap(index, engine, {10.5, 10.4}, 1, 2, 1, &guides, nullptr, nullptr);
+        QCOMPARE(int(c.kind), int(Kind::Extension));
+        QVERIFY(near(c.point, {10, 10}));
+        QCOMPARE(c.kindMask, 0xA0u);
+        QCOMPARE(guides.size(), 2);
+
+        // Along one prolongation only: a plain extension point, mask 0, one guide.
+        c = CadSnap::extensionSnap(index, engine, {20, 10.5}, 1, 2, 1, &guides, nullptr, nullptr);
+        QVERIFY(near(c.point, {20, 10}));
+        QCOMPARE(c.kindMask, 0u);
+        QCOMPARE(guides.size(), 1);
+
+        // The dragged point never becomes an anchor.
+        ExtensionSnapEngine dragged;
+        const QPointF end(5, 10);
+        CadSnap::extensionSnap(index, dragged, {5.2, 10}, 1, 2, 1, nullptr, nullptr, &end);
+        QVERIFY(dragged.anchors.isEmpty());
+    }
+
+    void topologySnapTakesPointFindingsOnly()
+    {
+        const QList<CadSnap::TopologyMarker> markers{{QStringLiteral("OVERLAP"), {0, 0}},
+                                                     {QStringLiteral("GAP"), {3, 0}},
+                                                     {QStringLiteral("T-GAP"), {-2, 0}},
+                                                     {QStringLiteral("DUP"), {0.5, 0}}};
+        const SnapCandidate c = CadSnap::topologySnap(markers, {0, 0}, 5);
+        QCOMPARE(int(c.kind), int(Kind::Topology));
+        QCOMPARE(c.point, QPointF(-2, 0));
+        QCOMPARE(c.distance, 2.0);
+        QCOMPARE(int(CadSnap::topologySnap(markers, {0, 0}, 1.5).kind), int(Kind::None));
+        QCOMPARE(CadSnap::topologySnap({}, {0, 0}, 1.5).distance, 1e18);
+    }
+
     void protocolNames()
     {
         QCOMPARE(SnapCandidate::protocolName(9), QStringLiteral("point_cloud"));
