@@ -141,4 +141,17 @@ QFont dialogPartFont(DialogPart::Kind kind);
 double dialogPartsWidth(const QList<DialogPart>& parts);
 void drawDialogParts(QPainter& painter, double left, double centreY, const QList<DialogPart>& parts);
 
+// --- Composite guides ---
+
+// The rotation between two view directions: a dotted reference ray, the arc and an angle capsule
+// placed clear of the obstacles (a copy, to which the ray is added). Returns the signed angle in
+// degrees, positive counter-clockwise on screen; 0 when a direction is degenerate.
+double drawRotation(QPainter& painter, const QPointF& centre, const QPointF& from, const QPointF& to,
+                    Obstacles obstacles, const Palette& palette);
+
+// The small "Escalar" No/Sí switch near the anchor, with the factor when it is finite and
+// positive. Returns the popover's body rectangle.
+QRectF drawScalePopover(QPainter& painter, const QPointF& anchor, bool yesSelected, double factor,
+                        const Obstacles& obstacles, const Palette& palette);
+
 } // namespace Corva::TransformGuideUi

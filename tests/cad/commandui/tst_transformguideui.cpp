@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cmath>
 #include <limits>
 
 using namespace Corva;
@@ -72,6 +73,9 @@ private slots:
     void placeAroundTurnsAwayFromTheEdge();
     void linkDrawsDotsAndChevron();
     void painterStateIsRestored();
+    void rotationReadout_data();
+    void rotationReadout();
+    void scalePopoverPlacement();
 };
 
 void TestTransformGuideUi::hintParts_data()
@@ -309,6 +313,58 @@ void TestTransformGuideUi::painterStateIsRestored()
     QCOMPARE(p.transform(), t);
     p.end();
     QVERIFY(!paintedRect(image).isEmpty());
+}
+
+void TestTransformGuideUi::rotationReadout_data()
+{
+    QTest::addColumn<QPointF>("from");
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<double>("degrees");
+
+    QTest::newRow("same direction") << QPointF(1, 0) << QPointF(3, 0) << 0.0;
+    QTest::newRow("up on screen is counter-clockwise") << QPointF(1, 0) << QPointF(0, -1) << 90.0;
+    QTest::newRow("down on screen is clockwise") << QPointF(1, 0) << QPointF(0, 2) << -90.0;
+    // Just past a half turn the short way round is taken.
+    QTest::newRow("folded") << QPointF(1, 0) << QPointF(std::cos(3.2), std::sin(3.2)) << -(3.2 - 2 * M_PI) * 180 / M_PI;
+    QTest::newRow("degenerate") << QPointF(0, 0) << QPointF(1, 0) << 0.0;
+}
+
+void TestTransformGuideUi::rotationReadout()
+{
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    QFETCH(double, degrees);
+    QImage image = canvas(400, 300);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double angle = drawRotation(p, QPointF(200, 150), from, to, emptyView(), darkGuidePalette());
+    p.end();
+    QVERIFY2(std::abs(angle - degrees) < 1e-9, qPrintable(QString::number(angle)));
+    QVERIFY(std::abs(angle) <= 180.0);
+    QCOMPARE(paintedRect(image).isEmpty(), from.isNull());
+    if (!from.isNull()) {
+        // The readout capsule lies about 48 px from the centre, beyond the 24 px reference ray.
+        const QRect r = paintedRect(image);
+        QVERIFY2(r.width() > 60 || r.height() > 60, qPrintable(QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+    }
+}
+
+void TestTransformGuideUi::scalePopoverPlacement()
+{
+    QImage image = canvas(800, 300);
+    QPainter p(&image);
+    Obstacles o = emptyView();
+    o.viewWidth = 800;
+    const QRectF body = drawScalePopover(p, QPointF(200, 100), true, 1.25, o, darkGuidePalette());
+    QCOMPARE(body.topLeft(), QPointF(182, 114));
+    QCOMPARE(body.height(), 30.0);
+    // The factor adds its width to the Yes segment.
+    const QRectF plain = drawScalePopover(p, QPointF(200, 100), false, qQNaN(), o, darkGuidePalette());
+    QVERIFY(body.width() > plain.width() + 20);
+    // Near the bottom the popover keeps 26 px free for the hint line.
+    const QRectF low = drawScalePopover(p, QPointF(200, 295), false, 2.0, o, darkGuidePalette());
+    QVERIFY(low.bottom() <= 300 - 26);
+    p.end();
 }
 
 QTEST_MAIN(TestTransformGuideUi)
