@@ -50,9 +50,8 @@ QString nextSurveyPointNumber(const QList<QString>& names)
     return QStringLiteral("1") + best;
 }
 
-void appendManualCadPoint(EditSession& session, const Vec3& position)
+void appendManualPointRecord(EditSession& session, const Vec3& position)
 {
-    session.pushUndoState();
     Project& project = session.project();
     int manualPoints = 0;
     for (const LineData& line : std::as_const(project.lineas_data)) {
@@ -85,6 +84,12 @@ void appendManualCadPoint(EditSession& session, const Vec3& position)
     slot.activeBaseGeometryIndex = int(project.lineas_data.size()) - 1;
     project.markDirty(ModelChange::All);
     session.host().syncUiFromProject();
+}
+
+void appendManualCadPoint(EditSession& session, const Vec3& position)
+{
+    session.pushUndoState();
+    appendManualPointRecord(session, position);
 }
 
 void createSurveyPointFromRasterElevation(EditSession& session, const QPointF& position,

@@ -18,6 +18,9 @@ QString nextSurveyPointNumber(const QList<QString>& names);
 // Adds a CAD point (a one-vertex base geometry "Punto n") at `position` on the active model
 // layer, as one undo step, and makes it the active base geometry.
 void appendManualCadPoint(EditSession& session, const Vec3& position);
+// The edit of appendManualCadPoint after its undo step: appends the point, makes it the active
+// base geometry (no active lot or polyline), marks the project and refreshes.
+void appendManualPointRecord(EditSession& session, const Vec3& position);
 
 // Adds survey point number n at `position` with the sampled elevation on layer "Puntos CSV",
 // as one undo step, and selects it.
