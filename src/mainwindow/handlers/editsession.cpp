@@ -136,6 +136,17 @@ void EditSession::endUndoHistoryTransaction()
     m_transactionSaved = SavedHistoryPosition();
 }
 
+bool EditSession::undo()
+{
+    prepareForModelHistoryBoundary();
+    if (!m_history.undo(m_slot, m_host.currentUiState())) {
+        return false;
+    }
+    m_host.syncUiFromProject();
+    m_host.updateMenuStates();
+    return true;
+}
+
 namespace {
 
 // Puts back the project held by the undo state of `token` (the state before the step) and

@@ -78,6 +78,10 @@ public:
     void rollbackUndoHistoryTransaction();
     void endUndoHistoryTransaction();
     bool undoTransactionOpen() const { return m_transactionOpen; }
+    // The model-history token of the open transaction's step (0 when none was taken).
+    std::uint64_t undoTransactionToken() const { return m_transactionToken; }
+    // Undo of the window: one step back, then the interface follows the restored project.
+    bool undo();
 
     // Cancels the pending work that a new history step would strand (text creation, paste
     // placement). Called before every undo step.
