@@ -66,21 +66,16 @@ QString normalizedEntityLayerName(const QString& layer)
     return trimmed;
 }
 
-namespace {
-
-// "Sin capa" is the name shown for layer "0".
 QString storedLayerName(const QString& layer)
 {
     return layer == QObject::tr("Sin capa") ? QStringLiteral("0") : layer;
 }
 
-bool layerLocked(const Project& project, const QString& layer)
+bool entityLayerLocked(const Project& project, const QString& layer)
 {
-    const LayerDef* def = project.layerByName(layer);
+    const LayerDef* def = project.layerByName(storedLayerName(layer));
     return def && def->locked;
 }
-
-} // namespace
 
 TextData buildPlacedText(const TextData& d, const Vec3& point, double requestedHeight)
 {
@@ -168,7 +163,7 @@ bool placeProjectText(EditSession& session, const Vec3& point, double requestedH
         layer = QStringLiteral("Textos");
     }
     layer = storedLayerName(layer);
-    if (layerLocked(session.project(), layer)) {
+    if (entityLayerLocked(session.project(), layer)) {
         session.status(QStringLiteral("La capa %1 está bloqueada. Cambie de capa para crear el "
                                       "texto CAD.")
                            .arg(normalizedEntityLayerName(layer)),
@@ -220,7 +215,7 @@ bool createDimension(EditSession& session, DimensionData dimension)
         layer = QStringLiteral("COTAS");
     }
     layer = storedLayerName(layer);
-    if (layerLocked(project, layer)) {
+    if (entityLayerLocked(project, layer)) {
         session.status(
             QStringLiteral("La capa %1 está bloqueada. Cambie de capa para crear la cota.")
                 .arg(normalizedEntityLayerName(layer)),

@@ -21,6 +21,10 @@ double projectTextVerticalAnchor(const TextData& text);
 QList<int> cadParagraphAlignmentsFromString(const QString& text);
 // The trimmed name, or "Sin capa" for an empty name or "0".
 QString normalizedEntityLayerName(const QString& layer);
+// The stored name of a layer shown as "Sin capa": "0"; any other name unchanged.
+QString storedLayerName(const QString& layer);
+// Whether the project's layer of that name ("Sin capa" read as "0") exists and is locked.
+bool entityLayerLocked(const Project& project, const QString& layer);
 
 // The text a placement creates from the new-text defaults `defaults` at (u, v, z), before the
 // layer is resolved; `requestedHeight` counts when finite and positive (the anchor rule).

@@ -196,15 +196,15 @@ void EditSession::commitPendingTextCreation()
     pendingText = PendingTextCreation();
 }
 
-void EditSession::rollbackPendingTextCreation()
+bool EditSession::rollbackPendingTextCreation()
 {
     if (!pendingText.active) {
-        return;
+        return false;
     }
     const PendingTextCreation pending = std::exchange(pendingText, PendingTextCreation());
-    if (restoreBeforeStep(m_slot, pending.token, pending.saved)) {
-        m_history.cancelPending(m_slot, pending.token);
-    }
+    const bool restored = restoreBeforeStep(m_slot, pending.token, pending.saved);
+    m_history.cancelPending(m_slot, pending.token);
+    return restored;
 }
 
 void EditSession::finishPastePlacement()

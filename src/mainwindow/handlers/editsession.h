@@ -103,8 +103,9 @@ public:
     void beginPendingTextCreation();
     // The text got content: the step stays and its token is announced.
     void commitPendingTextCreation();
-    // The text stayed empty: the history returns to the recorded position.
-    void rollbackPendingTextCreation();
+    // The text stayed empty: the project and the history return to the state before the
+    // placement when its step is still the newest; false (pending work forgotten) otherwise.
+    bool rollbackPendingTextCreation();
 
     // --- Pending paste placement ---
     struct PendingPastePlacement
