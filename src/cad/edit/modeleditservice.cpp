@@ -102,10 +102,7 @@ ModelEditResult moveSelection(Project& project, const ModelEditSelection& select
     result.count += forValid(project.puntos_topograficos, selection.surveyPoints, apply,
                              [&](SurveyPoint& point) {
         translate(point.pos, dx, dy);
-        const SurveyCsvSchema schema = project.surveyCsvSchemaForLayer(point.layer);
-        const bool schemaHasGeographic =
-            !schema.lat_header.isEmpty() && !schema.lon_header.isEmpty();
-        updateSurveyPointGeographicFromProject(project, point, schemaHasGeographic);
+        refreshMovedSurveyPoint(project, point);
         return true;
     });
     result.count += forValid(project.textos_cad_data, selection.texts, apply,
@@ -158,6 +155,47 @@ bool updateSurveyPointGeographicFromProject(const Project& project, SurveyPoint&
     point.lon = longitude;
     point.has_geographic = true;
     return true;
+}
+
+bool isGeneratedPpkPppSurveyPoint(const SurveyPoint& point)
+{
+    const QString origin = point.origin_type.trimmed().toLower();
+    return origin.startsWith(QLatin1String("ppk")) || origin.startsWith(QLatin1String("ppp"));
+}
+
+SurveyCsvSchema surveyCsvSchemaForPoint(const Project& project, const SurveyPoint& point)
+{
+    SurveyCsvSchema schema = project.surveyCsvSchemaForLayer(point.layer);
+    if (schema.column_order.isEmpty() && !isGeneratedPpkPppSurveyPoint(point)) {
+        schema = project.puntos_csv_schema;
+    }
+    return schema;
+}
+
+void updateSurveyPointUtmTextFields(SurveyPoint& point, const SurveyCsvSchema& schema)
+{
+    const auto write = [&point](const QString& header, double value) {
+        const QString key = header.trimmed();
+        if (key.isEmpty() || !point.extra.contains(key) || !std::isfinite(value)) {
+            return;
+        }
+        const QString old = point.extra.value(key).trimmed();
+        const qsizetype dot = old.indexOf(QLatin1Char('.'));
+        const int decimals = dot < 0 ? 3 : int(old.size() - dot - 1);
+        point.extra.insert(key, QString::number(value, 'f', std::clamp(decimals, 0, 12)));
+    };
+    write(schema.east_header, point.pos.x);
+    write(schema.north_header, point.pos.y);
+    write(schema.z_header, point.pos.z);
+}
+
+void refreshMovedSurveyPoint(const Project& project, SurveyPoint& point)
+{
+    const SurveyCsvSchema schema = surveyCsvSchemaForPoint(project, point);
+    const QString lat = point.geoLatHeader.isEmpty() ? schema.lat_header : point.geoLatHeader;
+    const QString lon = point.geoLonHeader.isEmpty() ? schema.lon_header : point.geoLonHeader;
+    updateSurveyPointGeographicFromProject(project, point, !lat.isEmpty() && !lon.isEmpty());
+    updateSurveyPointUtmTextFields(point, schema);
 }
 
 double lotPerimeterForReportDisplay(const Lot& lot)

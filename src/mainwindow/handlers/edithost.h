@@ -37,6 +37,11 @@ public:
     virtual void refreshAllLayoutDesignersNow() {}
     virtual void refreshCadTextFormatBar() {}
     virtual void scheduleCsvAttributeTableSync() {}
+    virtual void syncCsvAttributeTable() {}
+    // Selects one row of the CSV attribute table (its dock created when missing).
+    virtual void selectCsvAttributeRow(int row) { (void)row; }
+    // Layout designers redraw what their viewports show of the model.
+    virtual void invalidateLayoutViewportPresentation() {}
     // The canvas selection state of the session was changed by a handler: push it.
     virtual void canvasSelectionChanged() {}
     // A DrawingCanvas::ToolMode value.
