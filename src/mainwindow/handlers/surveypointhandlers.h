@@ -24,7 +24,7 @@ void handleSurveyPointLabelOffsetEdited(EditSession& session, int index, const Q
 // as one undo step.
 void handleSurveyPointMoved(EditSession& session, int index, const Vec3& position);
 
-// Label assigned chosen by the canvas's automatic label placement, gathered over one pass of the
+// Label slots chosen by the canvas's automatic label placement, gathered over one pass of the
 // event loop and applied once to the project they were computed for. Applying them is display
 // state: no undo step, the project is not marked modified.
 class PendingLabelSlots : public std::enable_shared_from_this<PendingLabelSlots>
