@@ -1,6 +1,10 @@
 #include "cad/construct/cadfactory.h"
 
+#include "model/entities/linedata.h"
+
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace Corva::CadFactory {
 
@@ -36,6 +40,80 @@ QList<QPointF> splinePolylineFromControlPoints(const QList<QPointF>& controlPoin
         }
     }
     return out;
+}
+
+ArcParams arcParamsFromThreePoints(const QPointF& p1, const QPointF& p2, const QPointF& p3)
+{
+    ArcParams out;
+    const double ax = p1.x(), ay = p1.y();
+    const double bx = p2.x(), by = p2.y();
+    const double cx = p3.x(), cy = p3.y();
+    const double d = 2.0 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
+    if (!(std::abs(d) >= 1e-9))
+        return out;
+    const double a2 = ax * ax + ay * ay;
+    const double b2 = bx * bx + by * by;
+    const double c2 = cx * cx + cy * cy;
+    const QPointF centre((a2 * (by - cy) + b2 * (cy - ay) + c2 * (ay - by)) / d,
+                         (a2 * (cx - bx) + b2 * (ax - cx) + c2 * (bx - ax)) / d);
+    const double radius = std::hypot(ax - centre.x(), ay - centre.y());
+    if (!std::isfinite(radius) || !(radius > 1e-9))
+        return out;
+    const auto angleOf = [&centre](const QPointF& p) {
+        double a = std::atan2(p.y() - centre.y(), p.x() - centre.x()) * 180.0 / std::numbers::pi;
+        if (a < 0.0)
+            a += 360.0;
+        return a;
+    };
+    const auto ccw = [](double from, double to) {
+        double s = std::fmod(to - from, 360.0);
+        if (s < 0.0)
+            s += 360.0;
+        return s;
+    };
+    const double a1 = angleOf(p1);
+    const double a2Angle = angleOf(p2);
+    const double a3 = angleOf(p3);
+    const double tolerance = 1e-6;
+    if (ccw(a1, a2Angle) <= ccw(a1, a3) + tolerance) {
+        out.startAngle = a1;
+        out.endAngle = a1 + ccw(a1, a3);
+    } else if (ccw(a3, a2Angle) <= ccw(a3, a1) + tolerance) {
+        out.startAngle = a3;
+        out.endAngle = a3 + ccw(a3, a1);
+    } else {
+        return out;
+    }
+    out.valid = true;
+    out.center = centre;
+    out.radius = radius;
+    return out;
+}
+
+void initArcLineData(LineData& record, const ArcParams& params)
+{
+    record.geometry_type = QStringLiteral("polyline");
+    record.entity_type = QStringLiteral("ARC");
+    record.radius = params.radius;
+    record.start_angle = params.startAngle;
+    record.end_angle = params.endAngle;
+    Vertex centre;
+    centre.pos = Vec3{params.center.x(), params.center.y(), 0.0};
+    centre.id = QStringLiteral("C");
+    record.vertices = {centre};
+}
+
+void initSplineLineData(LineData& record, const QList<QPointF>& points)
+{
+    record.geometry_type = QStringLiteral("polyline");
+    record.entity_type = QStringLiteral("SPLINE");
+    record.vertices.clear();
+    for (int i = 0; i < points.size(); ++i) {
+        Vertex v;
+        v.pos = Vec3{points.at(i).x(), points.at(i).y(), 0.0};
+        v.id = QStringLiteral("P%1").arg(i + 1);
+        record.vertices.append(v);
+    }
 }
 
 } // namespace Corva::CadFactory
