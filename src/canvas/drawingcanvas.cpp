@@ -402,15 +402,12 @@ void DrawingCanvas::rebuildSceneCache()
     QPixmap target;
     // Lots painted in bands need an image the workers can paint rows of; it becomes the pixmap
     // without a conversion.
-    if (lotBandsCandidate()) {
+    const bool softStroke = softStrokeFrameWanted();
+    if (lotBandsCandidate() || softStroke) {
         QImage image(dev, sceneCacheImageFormat());
         image.setDevicePixelRatio(r);
         image.fill(backgroundColor());
-        {
-            QPainter p(&image);
-            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-            drawCanvasScene(p);
-        }
+        paintSceneOnImage(image, softStroke);
         target = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
     } else {
         if (!m_sceneSpare.isNull() && m_sceneSpare.size() == dev

@@ -246,6 +246,10 @@ public:
     QTimer* wheelSettleTimer() const { return m_wheelSettleTimer; }
     QTimer* tileRefreshTimer() const { return m_tileRefreshTimer; }
 
+    // --- Soft scene stroke ---
+    // Soft-stroke frames: switched on, not during a wheel zoom, at a ratio of at least 1.75.
+    bool softStrokeFrameWanted() const;
+
 signals:
     void selectionChanged();
     void manzanaLabelAnchorsChanged();
@@ -354,4 +358,9 @@ private:
     QTimer* m_vertexGripHoverTimer = nullptr;
     QTimer* m_polylineGripHoverTimer = nullptr;
     QTimer* m_lotizacionGripHoverTimer = nullptr;
+
+    // --- Soft scene stroke ---
+    // Paints the scene into the image with the thread's raster clip naming it, inside a
+    // soft-stroke frame when asked, and frees the stroke buffers afterwards.
+    void paintSceneOnImage(QImage& image, bool softStroke);
 };
