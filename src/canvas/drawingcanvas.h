@@ -14,6 +14,7 @@
 #include "canvas/canvasviewtransform.h"
 #include "canvas/base/basegeometryrendercache.h"
 #include "canvas/lots/lotspatialcache.h"
+#include "canvas/maps/canvasmapstate.h"
 #include "dxf/dxfbridge.h"
 
 #include <QList>
@@ -246,6 +247,36 @@ public:
     QTimer* wheelSettleTimer() const { return m_wheelSettleTimer; }
     QTimer* tileRefreshTimer() const { return m_tileRefreshTimer; }
 
+    // --- Map settings and live markers ---
+    enum class SelectionGestureMode { Rectangle = 0, Lasso = 1 };
+    void setAiAnalysisArea(const QRectF& area);
+    void clearAiAnalysisArea();
+    QRectF aiAnalysisArea() const { return m_aiAnalysisArea; }
+    void setTerrainContourArea(const QPolygonF& area);
+    void clearTerrainContourArea();
+    QPolygonF terrainContourArea() const { return m_terrainContourArea; }
+    void setGnssLiveMarker(const QPointF& position, double accuracy, bool rtkFixed);
+    void clearGnssLiveMarker();
+    void setGnssLiveTrailEnabled(bool on);
+    void clearGnssLiveTrail();
+    const Corva::GnssLiveMarker& gnssLiveMarker() const { return m_gnss; }
+    // Recentres the view on the position when it left the inner 60 % of the widget.
+    bool gnssFollowRecenter(const QPointF& position);
+    void setShowSatelliteMap(bool on);
+    bool showSatelliteMap() const { return m_showSatelliteMap; }
+    void setSatelliteProvider(const QString& provider);
+    QString satelliteProvider() const { return m_satelliteProvider; }
+    void setProjectCoordinateSystem(const Corva::CoordSystemParams& params);
+    void setGeoReference(const Corva::GeographicReference& reference);
+    const Corva::CoordSystemParams& projectCoordinateSystem() const { return m_projectCrs; }
+    bool projectCrsValid() const { return m_projectCrsValid; }
+    bool shouldApplyEmptyPeruBasemapHomeView() const;
+    bool applyEmptyPeruBasemapHomeView();
+    void setCad3DModeEnabled(bool on);
+    bool cad3DModeEnabled() const { return m_cad3DModeEnabled; }
+    void setSelectionGestureMode(SelectionGestureMode mode);
+    SelectionGestureMode selectionGestureMode() const { return m_selectionGestureMode; }
+
     // --- Soft scene stroke ---
     // Soft-stroke frames: switched on, not during a wheel zoom, at a ratio of at least 1.75.
     bool softStrokeFrameWanted() const;
@@ -358,6 +389,17 @@ private:
     QTimer* m_vertexGripHoverTimer = nullptr;
     QTimer* m_polylineGripHoverTimer = nullptr;
     QTimer* m_lotizacionGripHoverTimer = nullptr;
+
+    // --- Map settings and live markers ---
+    QRectF m_aiAnalysisArea;
+    QPolygonF m_terrainContourArea;
+    Corva::GnssLiveMarker m_gnss;
+    bool m_showSatelliteMap = false;
+    QString m_satelliteProvider = QStringLiteral("bing_aerial");
+    Corva::CoordSystemParams m_projectCrs;
+    bool m_projectCrsValid = false;
+    bool m_cad3DModeEnabled = false;
+    SelectionGestureMode m_selectionGestureMode = SelectionGestureMode::Rectangle;
 
     // --- Soft scene stroke ---
     // Paints the scene into the image with the thread's raster clip naming it, inside a
