@@ -539,6 +539,7 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
     ScenePassConditions cond;
     cond.captureMode = m_captureMode;
     cond.hasRoadCrossSections = m_hasRoadCrossSections;
+    cond.basemapDrawable = basemapDrawable();
     const QList<ScenePass> passes = scenePassOrder(cond);
 
     const bool perf = perfCanvasEnabled() && m_captureMode == VisualCaptureLayerMode::Normal;
@@ -561,6 +562,12 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
 
     for (ScenePass pass : passes) {
         switch (pass) {
+        case ScenePass::SatelliteTiles:
+            drawSatelliteTiles(painter);
+            break;
+        case ScenePass::ExternalMapLayers:
+            drawExternalMapLayers(painter);
+            break;
         case ScenePass::BaseGeometries:
             drawBaseGeometries(painter, m_hasRoadCrossSections ? BaseGeometryPass::WithoutRoadCrossSections
                                                                 : BaseGeometryPass::All);

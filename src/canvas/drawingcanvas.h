@@ -14,7 +14,9 @@
 #include "canvas/canvasviewtransform.h"
 #include "canvas/base/basegeometryrendercache.h"
 #include "canvas/lots/lotspatialcache.h"
+#include "canvas/maps/basemaplayerrenderer.h"
 #include "canvas/maps/canvasmapstate.h"
+#include "model/maps/externalmaplayer.h"
 #include "dxf/dxfbridge.h"
 
 #include <QList>
@@ -276,6 +278,16 @@ public:
     bool cad3DModeEnabled() const { return m_cad3DModeEnabled; }
     void setSelectionGestureMode(SelectionGestureMode mode);
     SelectionGestureMode selectionGestureMode() const { return m_selectionGestureMode; }
+    // Basemap and external map layers: the tile subsystem behind a narrow interface (not owned).
+    void setBasemapLayerRenderer(Corva::BasemapLayerRenderer* renderer);
+    Corva::BasemapLayerRenderer* basemapLayerRenderer() const { return m_basemapRenderer; }
+    void setSatelliteOpacity(double opacity);
+    double satelliteOpacity() const { return m_satelliteOpacity; }
+    void setExternalMapLayers(const QList<Corva::ExternalMapLayer>* layers);
+    // Local or private map-service hosts the user allowed (lower case).
+    void setApprovedMapServiceHosts(const QSet<QString>& hosts);
+    // Why layers of the list are not used (their address), in Spanish; refreshed by the setter.
+    QStringList refusedMapServiceMessages() const { return m_refusedMapServiceMessages; }
 
     // --- Soft scene stroke ---
     // Soft-stroke frames: switched on, not during a wheel zoom, at a ratio of at least 1.75.
@@ -400,6 +412,15 @@ private:
     bool m_projectCrsValid = false;
     bool m_cad3DModeEnabled = false;
     SelectionGestureMode m_selectionGestureMode = SelectionGestureMode::Rectangle;
+    Corva::BasemapLayerRenderer* m_basemapRenderer = nullptr;
+    QMetaObject::Connection m_tileLoadedConnection;
+    double m_satelliteOpacity = 0.7;
+    const QList<Corva::ExternalMapLayer>* m_externalMapLayers = nullptr;
+    QSet<QString> m_approvedMapServiceHosts;
+    QStringList m_refusedMapServiceMessages;
+    bool basemapDrawable() const;
+    void drawSatelliteTiles(QPainter& painter);
+    void drawExternalMapLayers(QPainter& painter);
 
     // --- Soft scene stroke ---
     // Paints the scene into the image with the thread's raster clip naming it, inside a

@@ -1,5 +1,13 @@
 #include "canvas/drawingcanvas.h"
 
+#include "canvas/maps/externalmaplayerpass.h"
+#include "canvas/maps/mapserviceaddress.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
 using namespace Corva;
 
 void DrawingCanvas::setAiAnalysisArea(const QRectF& area)
@@ -81,6 +89,10 @@ void DrawingCanvas::setShowSatelliteMap(bool on)
 void DrawingCanvas::setSatelliteProvider(const QString& provider)
 {
     m_satelliteProvider = basemapProviderKey(m_satelliteProvider, provider);
+    if (!m_basemapRenderer)
+        return;
+    m_basemapRenderer->setProvider(m_satelliteProvider);
+    update();
 }
 
 void DrawingCanvas::setProjectCoordinateSystem(const CoordSystemParams& params)
@@ -129,4 +141,85 @@ void DrawingCanvas::setSelectionGestureMode(SelectionGestureMode mode)
         return;
     m_selectionGestureMode = mode;
     update();
+}
+
+// --- Basemap and external map layers ---
+
+void DrawingCanvas::setBasemapLayerRenderer(BasemapLayerRenderer* renderer)
+{
+    QObject::disconnect(m_tileLoadedConnection);
+    m_basemapRenderer = renderer;
+    if (!renderer)
+        return;
+    renderer->setProvider(m_satelliteProvider);
+    // A burst of tiles costs one scene rebuild, 80 ms after the last tile.
+    m_tileLoadedConnection = connect(renderer, &BasemapLayerRenderer::tileLoaded, this, [this] {
+        if (m_tileRefreshTimer) {
+            m_tileRefreshTimer->start();
+        } else {
+            invalidateSceneImage();
+            update();
+        }
+    });
+}
+
+void DrawingCanvas::setSatelliteOpacity(double opacity)
+{
+    m_satelliteOpacity = std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : m_satelliteOpacity;
+    update();
+}
+
+void DrawingCanvas::setExternalMapLayers(const QList<ExternalMapLayer>* layers)
+{
+    m_externalMapLayers = layers;
+    m_refusedMapServiceMessages.clear();
+    if (layers && m_basemapRenderer) {
+        // Only addresses the program may contact become providers; the others are reported.
+        for (const ExternalMapLayer& layer : *layers) {
+            const MapServiceAddressCheck check = checkMapServiceAddress(layer.url, m_approvedMapServiceHosts);
+            if (check.allowed)
+                m_basemapRenderer->registerUserProvider(tileProviderFromExternalMapLayer(layer));
+            else if (!layer.url.trimmed().isEmpty())
+                m_refusedMapServiceMessages.append(check.message);
+        }
+    }
+    invalidateSceneImage();
+    update();
+}
+
+void DrawingCanvas::setApprovedMapServiceHosts(const QSet<QString>& hosts)
+{
+    m_approvedMapServiceHosts.clear();
+    for (const QString& host : hosts)
+        m_approvedMapServiceHosts.insert(host.trimmed().toLower());
+    setExternalMapLayers(m_externalMapLayers);
+}
+
+bool DrawingCanvas::basemapDrawable() const
+{
+    return m_showSatelliteMap && m_basemapRenderer && m_projectCrsValid;
+}
+
+void DrawingCanvas::drawSatelliteTiles(QPainter& painter)
+{
+    if (!m_basemapRenderer || !m_projectCrsValid)
+        return;
+    m_basemapRenderer->render(painter, m_projectCrs,
+                              basemapPassSettings(m_showSatelliteMap, m_satelliteProvider, m_satelliteOpacity),
+                              basemapViewRequest(m_view), 0, true);
+}
+
+void DrawingCanvas::drawExternalMapLayers(QPainter& painter)
+{
+    if (!m_basemapRenderer || !m_projectCrsValid || !m_externalMapLayers || m_externalMapLayers->isEmpty())
+        return;
+    const QList<int> order = externalMapLayersToDraw(*m_externalMapLayers, m_approvedMapServiceHosts);
+    if (order.isEmpty())
+        return;
+    for (int i : order)  // edits of a layer take effect on the next paint
+        m_basemapRenderer->registerUserProvider(tileProviderFromExternalMapLayer(m_externalMapLayers->at(i)));
+    const BasemapViewRequest request = basemapViewRequest(m_view);
+    for (int i : order)
+        m_basemapRenderer->render(painter, m_projectCrs, externalLayerPassSettings(m_externalMapLayers->at(i)),
+                                  request, 0, false);
 }
