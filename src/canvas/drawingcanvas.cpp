@@ -565,6 +565,9 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
         case ScenePass::SatelliteTiles:
             drawSatelliteTiles(painter);
             break;
+        case ScenePass::Orthomosaics:
+            drawOrthomosaics(painter);
+            break;
         case ScenePass::ExternalMapLayers:
             drawExternalMapLayers(painter);
             break;

@@ -16,6 +16,8 @@
 #include "canvas/lots/lotspatialcache.h"
 #include "canvas/maps/basemaplayerrenderer.h"
 #include "canvas/maps/canvasmapstate.h"
+#include "canvas/maps/orthomosaicdetailtiles.h"
+#include "canvas/maps/rastertileserver.h"
 #include "model/maps/externalmaplayer.h"
 #include "dxf/dxfbridge.h"
 
@@ -289,6 +291,18 @@ public:
     // Why layers of the list are not used (their address), in Spanish; refreshed by the setter.
     QStringList refusedMapServiceMessages() const { return m_refusedMapServiceMessages; }
 
+    // --- Orthomosaics ---
+    // The raster helper's tile server behind a narrow interface (not owned).
+    void setRasterTileServer(Corva::RasterTileServer* server);
+    void setOrthomosaics(const QList<Corva::OrthomosaicRenderData>* layers);
+    const Corva::OrthomosaicDetailTiles& orthomosaicDetailTiles() const { return m_orthoDetail; }
+    // Raster paths of the project that were not handed to the helper, in Spanish.
+    QStringList refusedRasterPathMessages() const { return m_refusedRasterPaths; }
+    void requestOrthomosaicDetailTiles();
+    void onOrthomosaicTileReady(const QString& layerId, quint64 requestId, const QImage& image, const QPolygonF& quad);
+    void onRasterDetailFailed(const QString& layerId, quint64 requestId, const QString& message);
+    void invalidateRasterDetailRequests(bool terrain, bool dropTiles);
+
     // --- Soft scene stroke ---
     // Soft-stroke frames: switched on, not during a wheel zoom, at a ratio of at least 1.75.
     bool softStrokeFrameWanted() const;
@@ -421,6 +435,15 @@ private:
     bool basemapDrawable() const;
     void drawSatelliteTiles(QPainter& painter);
     void drawExternalMapLayers(QPainter& painter);
+
+    // --- Orthomosaics ---
+    Corva::RasterTileServer* m_rasterTileServer = nullptr;
+    QList<QMetaObject::Connection> m_rasterTileServerConnections;
+    const QList<Corva::OrthomosaicRenderData>* m_orthomosaics = nullptr;
+    Corva::OrthomosaicDetailTiles m_orthoDetail;
+    QStringList m_refusedRasterPaths;
+    void drawOrthomosaics(QPainter& painter);
+    void scheduleOrthomosaicDetail();
 
     // --- Soft scene stroke ---
     // Paints the scene into the image with the thread's raster clip naming it, inside a

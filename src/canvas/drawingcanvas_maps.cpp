@@ -97,8 +97,11 @@ void DrawingCanvas::setSatelliteProvider(const QString& provider)
 
 void DrawingCanvas::setProjectCoordinateSystem(const CoordSystemParams& params)
 {
-    if (coordinateSystemChanged(m_projectCrs, params))
+    if (coordinateSystemChanged(m_projectCrs, params)) {
+        invalidateRasterDetailRequests(false, true);
+        invalidateRasterDetailRequests(true, true);
         invalidateSceneImage();
+    }
     m_projectCrs = params;
     m_projectCrsValid = params.isValid();
     update();
