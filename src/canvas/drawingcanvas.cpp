@@ -571,6 +571,9 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
         case ScenePass::ExternalMapLayers:
             drawExternalMapLayers(painter);
             break;
+        case ScenePass::TerrainRasters:
+            drawTerrainRasters(painter);
+            break;
         case ScenePass::BaseGeometries:
             drawBaseGeometries(painter, m_hasRoadCrossSections ? BaseGeometryPass::WithoutRoadCrossSections
                                                                 : BaseGeometryPass::All);

@@ -44,6 +44,7 @@ struct SurveyPoint;
 struct SupportPointCallout;
 struct TerrainContourSet;
 struct TerrainTinSurface;
+struct TerrainRasterRenderData;
 } // namespace Corva
 
 class DrawingCanvas : public QOpenGLWidget
@@ -303,6 +304,9 @@ public:
     void onRasterDetailFailed(const QString& layerId, quint64 requestId, const QString& message);
     void invalidateRasterDetailRequests(bool terrain, bool dropTiles);
 
+    // --- Terrain rasters ---
+    void setTerrainRasters(const QList<Corva::TerrainRasterRenderData>* rasters);
+
     // --- Soft scene stroke ---
     // Soft-stroke frames: switched on, not during a wheel zoom, at a ratio of at least 1.75.
     bool softStrokeFrameWanted() const;
@@ -444,6 +448,10 @@ private:
     QStringList m_refusedRasterPaths;
     void drawOrthomosaics(QPainter& painter);
     void scheduleOrthomosaicDetail();
+
+    // --- Terrain rasters ---
+    const QList<Corva::TerrainRasterRenderData>* m_terrainRasters = nullptr;
+    void drawTerrainRasters(QPainter& painter);
 
     // --- Soft scene stroke ---
     // Paints the scene into the image with the thread's raster clip naming it, inside a

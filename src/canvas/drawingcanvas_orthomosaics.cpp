@@ -1,5 +1,7 @@
 #include "canvas/drawingcanvas.h"
 
+#include "canvas/maps/worldquadimage.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTimer>
@@ -9,32 +11,6 @@
 
 using namespace Corva;
 
-namespace {
-
-// The image stretched onto a world quadrilateral (corners top-left, top-right, bottom-right,
-// bottom-left) by the projective transform between them.
-void drawImageOnWorldQuad(QPainter& painter, const QImage& image, const QPolygonF& quad, double opacity,
-                          const CanvasViewTransform& view)
-{
-    if (image.isNull() || quad.size() != 4)
-        return;
-    QPolygonF screen;
-    for (const QPointF& p : quad)
-        screen << view.worldToScreen(p);
-    const QPolygonF source({QPointF(0, 0), QPointF(image.width(), 0), QPointF(image.width(), image.height()),
-                            QPointF(0, image.height())});
-    QTransform t;
-    if (!QTransform::quadToQuad(source, screen, t))
-        return;
-    painter.save();
-    painter.setOpacity(std::clamp(opacity, 0.0, 1.0));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setTransform(t, true);
-    painter.drawImage(QPointF(0, 0), image);
-    painter.restore();
-}
-
-} // namespace
 
 void DrawingCanvas::setRasterTileServer(RasterTileServer* server)
 {
@@ -74,7 +50,7 @@ void DrawingCanvas::drawOrthomosaics(QPainter& painter)
 {
     if (!m_orthomosaics || m_orthomosaics->isEmpty())
         return;
-    for (const OrthomosaicRenderData* layer : orthomosaicDrawOrder(*m_orthomosaics)) {
+    for (const OrthomosaicRenderData* layer : mapLayerDrawOrder(*m_orthomosaics)) {
         if (!orthomosaicDrawable(*layer))
             continue;
         drawImageOnWorldQuad(painter, layer->image, layer->footprint, layer->opacity, m_view);

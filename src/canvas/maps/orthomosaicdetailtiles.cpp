@@ -2,7 +2,6 @@
 
 #include "canvas/maps/rastersourcepath.h"
 
-#include <QCollator>
 #include <QDataStream>
 #include <QIODevice>
 
@@ -15,20 +14,6 @@ bool orthomosaicDrawable(const OrthomosaicRenderData& l)
 {
     return l.is_visible && !l.image.isNull() && l.footprint.size() == 4 && l.extent.width() > 0.0
         && l.extent.height() > 0.0;
-}
-
-QList<const OrthomosaicRenderData*> orthomosaicDrawOrder(const QList<OrthomosaicRenderData>& layers)
-{
-    QList<const OrthomosaicRenderData*> order;
-    for (const OrthomosaicRenderData& l : layers)
-        order.append(&l);
-    QCollator collator;
-    std::stable_sort(order.begin(), order.end(), [&](const OrthomosaicRenderData* a, const OrthomosaicRenderData* b) {
-        if (a->draw_order != b->draw_order)
-            return a->draw_order < b->draw_order;
-        return collator.compare(a->name, b->name) < 0;
-    });
-    return order;
 }
 
 bool OrthomosaicDetailTiles::updateSignatures(const QList<OrthomosaicRenderData>& layers, RasterTileServer* server)

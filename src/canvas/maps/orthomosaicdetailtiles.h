@@ -46,8 +46,6 @@ struct RasterDetailTile
 
 // A layer the pass can draw: visible, with a preview, a 4-point quad and positive bounds.
 bool orthomosaicDrawable(const OrthomosaicRenderData& layer);
-// Pointers to the layers by draw order, then by name in the locale's order.
-QList<const OrthomosaicRenderData*> orthomosaicDrawOrder(const QList<OrthomosaicRenderData>& layers);
 
 class OrthomosaicDetailTiles
 {
