@@ -527,6 +527,8 @@ void DrawingCanvas::paintGL()
         p.drawPixmap(0, 0, m_sceneCache);
     else
         drawCanvasScene(p);
+    drawMapHighlightOverlays(p);
+    drawMapLiveOverlays(p);
     // Live overlays (tool previews, hover, crosshair) are painted here by the input code.
 }
 

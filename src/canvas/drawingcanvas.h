@@ -18,6 +18,7 @@
 #include "canvas/maps/canvasmapstate.h"
 #include "canvas/maps/orthomosaicdetailtiles.h"
 #include "canvas/maps/rastertileserver.h"
+#include "canvas/overlay/mapoverlays.h"
 #include "model/maps/externalmaplayer.h"
 #include "dxf/dxfbridge.h"
 
@@ -291,6 +292,14 @@ public:
     void setApprovedMapServiceHosts(const QSet<QString>& hosts);
     // Why layers of the list are not used (their address), in Spanish; refreshed by the setter.
     QStringList refusedMapServiceMessages() const { return m_refusedMapServiceMessages; }
+    // Map highlights and live overlays, painted over the scene image in every frame.
+    void setPeruAdminAreaHighlight(const QList<QPolygonF>& polygons, const QString& caption);
+    void clearPeruAdminAreaHighlight();
+    const Corva::MapHighlight& peruAdminAreaHighlight() const { return m_peruHighlight; }
+    void setExternalMapSelectionHighlight(const QList<QPolygonF>& polygons, const QColor& color, const QString& caption);
+    void clearExternalMapSelectionHighlight();
+    void drawMapHighlightOverlays(QPainter& painter);
+    void drawMapLiveOverlays(QPainter& painter);
 
     // --- Orthomosaics ---
     // The raster helper's tile server behind a narrow interface (not owned).
@@ -439,6 +448,8 @@ private:
     bool basemapDrawable() const;
     void drawSatelliteTiles(QPainter& painter);
     void drawExternalMapLayers(QPainter& painter);
+    Corva::MapHighlight m_peruHighlight;
+    Corva::MapHighlight m_externalSelection;
 
     // --- Orthomosaics ---
     Corva::RasterTileServer* m_rasterTileServer = nullptr;

@@ -102,6 +102,13 @@ void DrawingCanvas::setProjectCoordinateSystem(const CoordSystemParams& params)
         invalidateRasterDetailRequests(true, true);
         invalidateSceneImage();
     }
+    // The administrative highlight is in the old grid's coordinates.
+    const int oldCode = m_projectCrsValid ? m_projectCrs.epsgCode() : 0;
+    const int newCode = params.isValid() ? params.epsgCode() : 0;
+    if (!m_peruHighlight.polygons.isEmpty() && oldCode != newCode) {
+        m_peruHighlight = MapHighlight();
+        requestOverlayRefresh();
+    }
     m_projectCrs = params;
     m_projectCrsValid = params.isValid();
     update();
@@ -225,4 +232,53 @@ void DrawingCanvas::drawExternalMapLayers(QPainter& painter)
     for (int i : order)
         m_basemapRenderer->render(painter, m_projectCrs, externalLayerPassSettings(m_externalMapLayers->at(i)),
                                   request, 0, false);
+}
+
+// --- Map highlights and live overlays ---
+
+void DrawingCanvas::setPeruAdminAreaHighlight(const QList<QPolygonF>& polygons, const QString& caption)
+{
+    m_peruHighlight.polygons = polygons;
+    m_peruHighlight.caption = caption.trimmed();
+    requestOverlayRefresh();
+}
+
+void DrawingCanvas::clearPeruAdminAreaHighlight()
+{
+    if (m_peruHighlight.polygons.isEmpty() && m_peruHighlight.caption.isEmpty())
+        return;
+    m_peruHighlight = MapHighlight();
+    requestOverlayRefresh();
+}
+
+void DrawingCanvas::setExternalMapSelectionHighlight(const QList<QPolygonF>& polygons, const QColor& color,
+                                                     const QString& caption)
+{
+    m_externalSelection.polygons = polygons;
+    m_externalSelection.color = color.isValid() ? color : QColor(0, 190, 255);
+    m_externalSelection.caption = caption.trimmed();
+    update();
+}
+
+void DrawingCanvas::clearExternalMapSelectionHighlight()
+{
+    if (m_externalSelection.polygons.isEmpty() && m_externalSelection.caption.isEmpty())
+        return;
+    m_externalSelection = MapHighlight();
+    update();
+}
+
+void DrawingCanvas::drawMapHighlightOverlays(QPainter& painter)
+{
+    syncViewSize();
+    if (m_showSatelliteMap)
+        paintPeruAdminAreaHighlight(painter, m_view, m_peruHighlight);
+    paintExternalMapSelectionHighlight(painter, m_view, m_externalSelection);
+}
+
+void DrawingCanvas::drawMapLiveOverlays(QPainter& painter)
+{
+    syncViewSize();
+    paintAiAnalysisArea(painter, m_view, m_aiAnalysisArea);
+    paintGnssLive(painter, m_view, m_gnss);
 }
