@@ -576,6 +576,9 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
         case ScenePass::TerrainRasters:
             drawTerrainRasters(painter);
             break;
+        case ScenePass::TerrainContours:
+            drawTerrainContours(painter);
+            break;
         case ScenePass::BaseGeometries:
             drawBaseGeometries(painter, m_hasRoadCrossSections ? BaseGeometryPass::WithoutRoadCrossSections
                                                                 : BaseGeometryPass::All);

@@ -19,6 +19,8 @@
 #include "canvas/maps/orthomosaicdetailtiles.h"
 #include "canvas/maps/rastertileserver.h"
 #include "canvas/overlay/mapoverlays.h"
+#include "canvas/terrain/terraincontourrendercache.h"
+#include "model/maps/terrain/terraincontourstyle.h"
 #include "model/maps/externalmaplayer.h"
 #include "dxf/dxfbridge.h"
 
@@ -316,6 +318,13 @@ public:
     // --- Terrain rasters ---
     void setTerrainRasters(const QList<Corva::TerrainRasterRenderData>* rasters);
 
+    // --- Terrain contours ---
+    void setTerrainContourStyle(const Corva::TerrainContourStyle& style);
+    void invalidateTerrainContourRenderCache();
+    QList<int> queryTerrainContourCandidateIndices(const QRectF& worldRect) const;
+    const Corva::TerrainContourRenderCache& terrainContourRenderCache() const { return m_contourCache; }
+    void drawTerrainContourAreaOverlay(QPainter& painter);
+
     // --- Soft scene stroke ---
     // Soft-stroke frames: switched on, not during a wheel zoom, at a ratio of at least 1.75.
     bool softStrokeFrameWanted() const;
@@ -463,6 +472,13 @@ private:
     // --- Terrain rasters ---
     const QList<Corva::TerrainRasterRenderData>* m_terrainRasters = nullptr;
     void drawTerrainRasters(QPainter& painter);
+
+    // --- Terrain contours ---
+    // Filled lazily by const readers on the GUI thread only.
+    mutable Corva::TerrainContourRenderCache m_contourCache;
+    Corva::TerrainContourStyle m_contourStyle;
+    void drawTerrainContours(QPainter& painter);
+    void drawTerrainContourLabels(QPainter& painter, const QList<int>& lines, const QRectF& visible);
 
     // --- Soft scene stroke ---
     // Paints the scene into the image with the thread's raster clip naming it, inside a

@@ -280,5 +280,6 @@ void DrawingCanvas::drawMapLiveOverlays(QPainter& painter)
 {
     syncViewSize();
     paintAiAnalysisArea(painter, m_view, m_aiAnalysisArea);
+    drawTerrainContourAreaOverlay(painter);
     paintGnssLive(painter, m_view, m_gnss);
 }

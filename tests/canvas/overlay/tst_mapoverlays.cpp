@@ -118,6 +118,20 @@ private slots:
         QVERIFY(white(overlays(canvas), 200, 150));
     }
 
+    void contourArea()
+    {
+        DrawingCanvas canvas;
+        canvas.resize(400, 300);
+        canvas.setViewState(QPointF(0, 0), 1.0);
+        canvas.setTerrainContourArea(QPolygonF({{-100, -50}, {100, -50}, {100, 50}, {-100, 50}, {-100, -50}}));
+        QCOMPARE(canvas.terrainContourArea().size(), 4);
+        const QImage image = overlays(canvas);
+        const QColor edge = image.pixelColor(100, 200);  // on the dashed outline's first dash
+        QVERIFY(edge.red() > 200 && edge.blue() < 150);
+        canvas.clearTerrainContourArea();
+        QVERIFY(white(overlays(canvas), 100, 200));
+    }
+
     void aiArea()
     {
         DrawingCanvas canvas;
