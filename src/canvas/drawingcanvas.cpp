@@ -402,15 +402,12 @@ void DrawingCanvas::rebuildSceneCache()
     QPixmap target;
     // Lots painted in bands need an image the workers can paint rows of; it becomes the pixmap
     // without a conversion.
-    if (lotBandsCandidate()) {
+    const bool softStroke = softStrokeFrameWanted();
+    if (lotBandsCandidate() || softStroke) {
         QImage image(dev, sceneCacheImageFormat());
         image.setDevicePixelRatio(r);
         image.fill(backgroundColor());
-        {
-            QPainter p(&image);
-            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-            drawCanvasScene(p);
-        }
+        paintSceneOnImage(image, softStroke);
         target = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
     } else {
         if (!m_sceneSpare.isNull() && m_sceneSpare.size() == dev
@@ -530,6 +527,8 @@ void DrawingCanvas::paintGL()
         p.drawPixmap(0, 0, m_sceneCache);
     else
         drawCanvasScene(p);
+    drawMapHighlightOverlays(p);
+    drawMapLiveOverlays(p);
     // Live overlays (tool previews, hover, crosshair) are painted here by the input code.
 }
 
@@ -542,6 +541,7 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
     ScenePassConditions cond;
     cond.captureMode = m_captureMode;
     cond.hasRoadCrossSections = m_hasRoadCrossSections;
+    cond.basemapDrawable = basemapDrawable();
     const QList<ScenePass> passes = scenePassOrder(cond);
 
     const bool perf = perfCanvasEnabled() && m_captureMode == VisualCaptureLayerMode::Normal;
@@ -564,6 +564,21 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
 
     for (ScenePass pass : passes) {
         switch (pass) {
+        case ScenePass::SatelliteTiles:
+            drawSatelliteTiles(painter);
+            break;
+        case ScenePass::Orthomosaics:
+            drawOrthomosaics(painter);
+            break;
+        case ScenePass::ExternalMapLayers:
+            drawExternalMapLayers(painter);
+            break;
+        case ScenePass::TerrainRasters:
+            drawTerrainRasters(painter);
+            break;
+        case ScenePass::TerrainContours:
+            drawTerrainContours(painter);
+            break;
         case ScenePass::BaseGeometries:
             drawBaseGeometries(painter, m_hasRoadCrossSections ? BaseGeometryPass::WithoutRoadCrossSections
                                                                 : BaseGeometryPass::All);

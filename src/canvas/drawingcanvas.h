@@ -14,6 +14,14 @@
 #include "canvas/canvasviewtransform.h"
 #include "canvas/base/basegeometryrendercache.h"
 #include "canvas/lots/lotspatialcache.h"
+#include "canvas/maps/basemaplayerrenderer.h"
+#include "canvas/maps/canvasmapstate.h"
+#include "canvas/maps/orthomosaicdetailtiles.h"
+#include "canvas/maps/rastertileserver.h"
+#include "canvas/overlay/mapoverlays.h"
+#include "canvas/terrain/terraincontourrendercache.h"
+#include "model/maps/terrain/terraincontourstyle.h"
+#include "model/maps/externalmaplayer.h"
 #include "dxf/dxfbridge.h"
 
 #include <QList>
@@ -39,6 +47,7 @@ struct SurveyPoint;
 struct SupportPointCallout;
 struct TerrainContourSet;
 struct TerrainTinSurface;
+struct TerrainRasterRenderData;
 } // namespace Corva
 
 class DrawingCanvas : public QOpenGLWidget
@@ -246,6 +255,80 @@ public:
     QTimer* wheelSettleTimer() const { return m_wheelSettleTimer; }
     QTimer* tileRefreshTimer() const { return m_tileRefreshTimer; }
 
+    // --- Map settings and live markers ---
+    enum class SelectionGestureMode { Rectangle = 0, Lasso = 1 };
+    void setAiAnalysisArea(const QRectF& area);
+    void clearAiAnalysisArea();
+    QRectF aiAnalysisArea() const { return m_aiAnalysisArea; }
+    void setTerrainContourArea(const QPolygonF& area);
+    void clearTerrainContourArea();
+    QPolygonF terrainContourArea() const { return m_terrainContourArea; }
+    void setGnssLiveMarker(const QPointF& position, double accuracy, bool rtkFixed);
+    void clearGnssLiveMarker();
+    void setGnssLiveTrailEnabled(bool on);
+    void clearGnssLiveTrail();
+    const Corva::GnssLiveMarker& gnssLiveMarker() const { return m_gnss; }
+    // Recentres the view on the position when it left the inner 60 % of the widget.
+    bool gnssFollowRecenter(const QPointF& position);
+    void setShowSatelliteMap(bool on);
+    bool showSatelliteMap() const { return m_showSatelliteMap; }
+    void setSatelliteProvider(const QString& provider);
+    QString satelliteProvider() const { return m_satelliteProvider; }
+    void setProjectCoordinateSystem(const Corva::CoordSystemParams& params);
+    void setGeoReference(const Corva::GeographicReference& reference);
+    const Corva::CoordSystemParams& projectCoordinateSystem() const { return m_projectCrs; }
+    bool projectCrsValid() const { return m_projectCrsValid; }
+    bool shouldApplyEmptyPeruBasemapHomeView() const;
+    bool applyEmptyPeruBasemapHomeView();
+    void setCad3DModeEnabled(bool on);
+    bool cad3DModeEnabled() const { return m_cad3DModeEnabled; }
+    void setSelectionGestureMode(SelectionGestureMode mode);
+    SelectionGestureMode selectionGestureMode() const { return m_selectionGestureMode; }
+    // Basemap and external map layers: the tile subsystem behind a narrow interface (not owned).
+    void setBasemapLayerRenderer(Corva::BasemapLayerRenderer* renderer);
+    Corva::BasemapLayerRenderer* basemapLayerRenderer() const { return m_basemapRenderer; }
+    void setSatelliteOpacity(double opacity);
+    double satelliteOpacity() const { return m_satelliteOpacity; }
+    void setExternalMapLayers(const QList<Corva::ExternalMapLayer>* layers);
+    // Local or private map-service hosts the user allowed (lower case).
+    void setApprovedMapServiceHosts(const QSet<QString>& hosts);
+    // Why layers of the list are not used (their address), in Spanish; refreshed by the setter.
+    QStringList refusedMapServiceMessages() const { return m_refusedMapServiceMessages; }
+    // Map highlights and live overlays, painted over the scene image in every frame.
+    void setPeruAdminAreaHighlight(const QList<QPolygonF>& polygons, const QString& caption);
+    void clearPeruAdminAreaHighlight();
+    const Corva::MapHighlight& peruAdminAreaHighlight() const { return m_peruHighlight; }
+    void setExternalMapSelectionHighlight(const QList<QPolygonF>& polygons, const QColor& color, const QString& caption);
+    void clearExternalMapSelectionHighlight();
+    void drawMapHighlightOverlays(QPainter& painter);
+    void drawMapLiveOverlays(QPainter& painter);
+
+    // --- Orthomosaics ---
+    // The raster helper's tile server behind a narrow interface (not owned).
+    void setRasterTileServer(Corva::RasterTileServer* server);
+    void setOrthomosaics(const QList<Corva::OrthomosaicRenderData>* layers);
+    const Corva::OrthomosaicDetailTiles& orthomosaicDetailTiles() const { return m_orthoDetail; }
+    // Raster paths of the project that were not handed to the helper, in Spanish.
+    QStringList refusedRasterPathMessages() const { return m_refusedRasterPaths; }
+    void requestOrthomosaicDetailTiles();
+    void onOrthomosaicTileReady(const QString& layerId, quint64 requestId, const QImage& image, const QPolygonF& quad);
+    void onRasterDetailFailed(const QString& layerId, quint64 requestId, const QString& message);
+    void invalidateRasterDetailRequests(bool terrain, bool dropTiles);
+
+    // --- Terrain rasters ---
+    void setTerrainRasters(const QList<Corva::TerrainRasterRenderData>* rasters);
+
+    // --- Terrain contours ---
+    void setTerrainContourStyle(const Corva::TerrainContourStyle& style);
+    void invalidateTerrainContourRenderCache();
+    QList<int> queryTerrainContourCandidateIndices(const QRectF& worldRect) const;
+    const Corva::TerrainContourRenderCache& terrainContourRenderCache() const { return m_contourCache; }
+    void drawTerrainContourAreaOverlay(QPainter& painter);
+
+    // --- Soft scene stroke ---
+    // Soft-stroke frames: switched on, not during a wheel zoom, at a ratio of at least 1.75.
+    bool softStrokeFrameWanted() const;
+
 signals:
     void selectionChanged();
     void manzanaLabelAnchorsChanged();
@@ -354,4 +437,51 @@ private:
     QTimer* m_vertexGripHoverTimer = nullptr;
     QTimer* m_polylineGripHoverTimer = nullptr;
     QTimer* m_lotizacionGripHoverTimer = nullptr;
+
+    // --- Map settings and live markers ---
+    QRectF m_aiAnalysisArea;
+    QPolygonF m_terrainContourArea;
+    Corva::GnssLiveMarker m_gnss;
+    bool m_showSatelliteMap = false;
+    QString m_satelliteProvider = QStringLiteral("bing_aerial");
+    Corva::CoordSystemParams m_projectCrs;
+    bool m_projectCrsValid = false;
+    bool m_cad3DModeEnabled = false;
+    SelectionGestureMode m_selectionGestureMode = SelectionGestureMode::Rectangle;
+    Corva::BasemapLayerRenderer* m_basemapRenderer = nullptr;
+    QMetaObject::Connection m_tileLoadedConnection;
+    double m_satelliteOpacity = 0.7;
+    const QList<Corva::ExternalMapLayer>* m_externalMapLayers = nullptr;
+    QSet<QString> m_approvedMapServiceHosts;
+    QStringList m_refusedMapServiceMessages;
+    bool basemapDrawable() const;
+    void drawSatelliteTiles(QPainter& painter);
+    void drawExternalMapLayers(QPainter& painter);
+    Corva::MapHighlight m_peruHighlight;
+    Corva::MapHighlight m_externalSelection;
+
+    // --- Orthomosaics ---
+    Corva::RasterTileServer* m_rasterTileServer = nullptr;
+    QList<QMetaObject::Connection> m_rasterTileServerConnections;
+    const QList<Corva::OrthomosaicRenderData>* m_orthomosaics = nullptr;
+    Corva::OrthomosaicDetailTiles m_orthoDetail;
+    QStringList m_refusedRasterPaths;
+    void drawOrthomosaics(QPainter& painter);
+    void scheduleOrthomosaicDetail();
+
+    // --- Terrain rasters ---
+    const QList<Corva::TerrainRasterRenderData>* m_terrainRasters = nullptr;
+    void drawTerrainRasters(QPainter& painter);
+
+    // --- Terrain contours ---
+    // Filled lazily by const readers on the GUI thread only.
+    mutable Corva::TerrainContourRenderCache m_contourCache;
+    Corva::TerrainContourStyle m_contourStyle;
+    void drawTerrainContours(QPainter& painter);
+    void drawTerrainContourLabels(QPainter& painter, const QList<int>& lines, const QRectF& visible);
+
+    // --- Soft scene stroke ---
+    // Paints the scene into the image with the thread's raster clip naming it, inside a
+    // soft-stroke frame when asked, and frees the stroke buffers afterwards.
+    void paintSceneOnImage(QImage& image, bool softStroke);
 };

@@ -129,6 +129,7 @@ void DrawingCanvas::setDxfTexts(const QList<DxfBridge::DxfText>* texts)
 void DrawingCanvas::setTerrainContours(const TerrainContourSet* contours)
 {
     m_terrainContours = contours;
+    invalidateTerrainContourRenderCache();
     invalidateSceneImage();
     refreshRenderableData();
     update();

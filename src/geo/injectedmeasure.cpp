@@ -4,6 +4,7 @@
 #include "geo/reportedmeasure.h"
 
 #include <atomic>
+#include <cmath>
 
 namespace Corva::InjectedMeasure {
 
@@ -37,6 +38,22 @@ double segmentLength(const Vertex& a, const Vertex& b)
     if (state->segmentLength)
         return state->segmentLength(a, b);
     return PlanarMeasure::segmentLength(a, b);
+}
+
+double lengthScale(double x1, double y1, double x2, double y2)
+{
+    const auto state = current();
+    const double planar = std::hypot(x2 - x1, y2 - y1);
+    if (!state->segmentLength || !(planar > 1e-9) || !std::isfinite(planar))
+        return 1.0;
+    Vertex a, b;
+    a.pos = Vec3{x1, y1, 0.0};
+    b.pos = Vec3{x2, y2, 0.0};
+    const double measured = state->segmentLength(a, b);
+    const double ratio = measured / planar;
+    if (!(measured > 0.0) || !std::isfinite(measured) || !(ratio > 0.9 && ratio < 1.1))
+        return 1.0;
+    return ratio;
 }
 
 double roundedPerimeter(const QList<Vertex>& ring, int decimals)

@@ -25,6 +25,11 @@ std::shared_ptr<const State> current();
 
 // The state's function, else the planar side length.
 double segmentLength(const Vertex& a, const Vertex& b);
+// How much longer the state's measure makes the straight line between two points than the
+// plane: its length over the planar distance when a function is installed, the distance
+// exceeds 1e-9, the length is positive and finite and the ratio lies strictly within 0.9..1.1;
+// otherwise 1.
+double lengthScale(double x1, double y1, double x2, double y2);
 // 0 for fewer than 2 vertices; else every side's length rounded, then added.
 double roundedPerimeter(const QList<Vertex>& ring, int decimals);
 // The state's function (its result unchanged), else the planar area in which a two-vertex ring

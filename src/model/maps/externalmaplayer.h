@@ -29,6 +29,19 @@ struct ExternalMapLayer
     QColor highlight_color = QColor(0, 190, 255);
     bool tint_enabled = false;
     QColor tint_color; // invalid = none
+
+    // "fast" or "high" (trimmed, lower-cased), else "balanced".
+    QString normalizedRenderQuality() const
+    {
+        const QString q = render_quality.trimmed().toLower();
+        return q == QLatin1String("fast") || q == QLatin1String("high") ? q : QStringLiteral("balanced");
+    }
+    // "external_layer_" and the trimmed id, or the trimmed name when the id is blank.
+    QString providerKey() const
+    {
+        const QString key = id.trimmed();
+        return QStringLiteral("external_layer_") + (key.isEmpty() ? name.trimmed() : key);
+    }
 };
 
 } // namespace Corva

@@ -27,6 +27,8 @@ struct TileProvider
     QString wms_crs = QStringLiteral("CRS:84");
     QString wms_styles;
     bool transparent = true;
+    // 1, or 2 to ask map services for images of twice the pixel size.
+    int pixel_ratio = 1;
     // Version of the provider description; every provider the factories build has 1.
     int revision = 1;
 };
