@@ -13,8 +13,12 @@
 #include "canvas/canvasselection.h"
 #include "canvas/canvasviewtransform.h"
 #include "canvas/base/basegeometryrendercache.h"
+#include "canvas/lots/lotfocuscache.h"
 #include "canvas/lots/lotspatialcache.h"
+#include "canvas/lots/sharedvertexlabels.h"
 #include "dxf/dxfbridge.h"
+#include "model/format/formatconfig.h"
+#include "model/lot/lotlabelfonts.h"
 
 #include <QList>
 #include <QOpenGLWidget>
@@ -246,6 +250,50 @@ public:
     QTimer* wheelSettleTimer() const { return m_wheelSettleTimer; }
     QTimer* tileRefreshTimer() const { return m_tileRefreshTimer; }
 
+    // --- Lot rendering ---
+    using LotSpatialCacheEntry = Corva::LotSpatialCacheEntry;
+    using SharedVertexLabelCacheEntry = Corva::SharedVertexLabelCacheEntry;
+    void rebuildLotSpatialCacheIfNeeded() const;
+    const LotSpatialCacheEntry* lotSpatialCacheEntry(int index) const;
+    void invalidateLotFocusCache();
+    void rebuildLotFocusCacheIfNeeded() const;
+    double lotFocusStrengthAtPoint(const QPointF& world) const;
+    double lotFocusStrengthForSegment(const QPointF& a, const QPointF& b) const;
+    bool lotFocusCanAffectBounds(const QRectF& worldRect) const;
+    QColor lotFocusAdjustedColor(const QColor& c, double strength) const;
+    void invalidateSharedVertexLabelCache();
+    void rebuildSharedVertexLabelCacheIfNeeded() const;
+    const Corva::SharedVertexLabelNumbering& sharedVertexLabelNumbering() const { return m_sharedVertexLabels.numbering(); }
+    // Each positive shared number once, at the vertex where it first occurs (for export).
+    QList<std::pair<QPointF, int>> sharedVertexNumbering() const;
+    // Builds on the GUI thread everything the lot pass would build lazily, so that band workers
+    // only read.
+    void prepareLotsForParallelPaint() const;
+    // Lots containing the world point, topmost first; hitTestLot takes the first.
+    QList<int> hitTestLotCandidates(const QPointF& worldPoint) const;
+    int hitTestLot(const QPointF& worldPoint) const;
+    // A selected lot containing the point or within 6 px of its outline; the largest index wins.
+    int hitTestSelectedLot(const QPointF& worldPoint) const;
+    double lotLabelReachWorld() const;
+    QRectF centralCalloutWorldBounds(const Corva::Lot& lot, int index) const;
+    double reportedLotArea(const Corva::Lot& lot) const;
+    void setLotLabelFonts(const Corva::LotLabelFonts& fonts);
+    // Lot warning markers (lot index to message): a diamond with an exclamation mark on the lot.
+    void setLotWarningMarkers(const QHash<int, QString>& markers);
+    const QHash<int, QString>& lotWarningMarkers() const { return m_lotWarningMarkers; }
+    void drawLotWarningMarkers(QPainter& painter) const;
+    int hitTestLotWarningMarker(const QPointF& screenPos) const;
+    // Block labels: the anchors where each block label went (world), kept until lots change.
+    void drawManzanaLabels(QPainter& painter);
+    void ensureManzanaLabelAnchors();
+    const QHash<QString, QPointF>& manzanaLabelAnchors() const { return m_manzanaLabelAnchors; }
+    bool manzanaLabelsShown() const { return m_manzanaLabelsShown; }
+    // The annotation style dialog's sample canvas.
+    void copyLotAnnotationColorsFrom(const DrawingCanvas& other);
+    void applyLotLabelSampleStyle();
+    bool lotLabelSampleMode() const { return m_lotLabelSampleMode; }
+    QRectF paintLotsPreview(QPainter& painter, const QSize& size, const QRectF& worldRect);
+
 signals:
     void selectionChanged();
     void manzanaLabelAnchorsChanged();
@@ -354,4 +402,14 @@ private:
     QTimer* m_vertexGripHoverTimer = nullptr;
     QTimer* m_polylineGripHoverTimer = nullptr;
     QTimer* m_lotizacionGripHoverTimer = nullptr;
+
+    // --- Lot rendering ---
+    mutable Corva::LotFocusCache m_lotFocus;
+    mutable Corva::SharedVertexLabelCache m_sharedVertexLabels;
+    QHash<QString, QPointF> m_manzanaLabelAnchors;
+    mutable Corva::FormatConfig m_lotPassFormat;
+    Corva::LotLabelFonts m_lotLabelFonts;
+    QHash<int, QString> m_lotWarningMarkers;
+    bool m_manzanaLabelsShown = true;
+    bool m_lotLabelSampleMode = false;
 };

@@ -7,13 +7,12 @@
 // Threads: rebuilt on the GUI thread only; once built, any number of paint workers may read it
 // while the GUI thread waits for them.
 
-#include "model/spatial/boxhashgrid.h"
+#include "core/rtree.h"
 
 #include <QList>
 #include <QPointF>
 #include <QRectF>
 
-#include <memory>
 
 namespace Corva {
 
@@ -36,12 +35,28 @@ public:
     void rebuildIfNeeded(const QList<Lot>* lots);
 
     const QList<LotSpatialCacheEntry>& entries() const { return m_entries; }
-    // Lots whose bounds meet the rectangle (edges included), ascending.
+    // Lots whose bounds meet the rectangle (edges included), in the tree's search order (no
+    // duplicates); callers that need an order sort the answer.
     QList<int> query(const QRectF& worldRect) const;
+    // Calls `visit(index)` for every lot whose bounds meet the rectangle until it returns false.
+    template <class Visit>
+    void search(const QRectF& worldRect, Visit&& visit) const
+    {
+        const QRectF r = worldRect.normalized();
+        const double lo[2] = {r.left(), r.top()};
+        const double hi[2] = {r.right(), r.bottom()};
+        m_index.Search(lo, hi, visit);
+    }
+    const LotSpatialCacheEntry* entry(int index) const
+    {
+        return index >= 0 && index < m_entries.size() ? &m_entries[index] : nullptr;
+    }
+
+    using Index = RTree<int, double, 2, double, 8, 4>;
 
 private:
     QList<LotSpatialCacheEntry> m_entries;
-    std::unique_ptr<BoxHashGrid> m_index;
+    Index m_index;
     bool m_dirty = true;
 };
 

@@ -1,0 +1,224 @@
+#include "canvas/drawingcanvas.h"
+#include "canvas/lots/manzanalabels.h"
+#include "model/lot/lot.h"
+
+#include "../common/canvasfixtures.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Corva;
+using CanvasFixtures::squareLot;
+
+namespace {
+
+// Pixels of the colour (exact RGB) inside a screen rectangle.
+int colourPixels(const QImage& image, const QRect& rect, const QColor& colour)
+{
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    const QRect r = rect.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (QColor(img.pixel(x, y)).rgb() == colour.rgb())
+                ++n;
+    return n;
+}
+
+QImage renderAt1(DrawingCanvas& canvas)
+{
+    canvas.invalidateSceneImage();
+    return canvas.renderSceneImage(1.0);
+}
+
+} // namespace
+
+class TestLotPaintPass : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Each label layer puts its own ink where its rule says, in its own colour.
+    void labelLayersUseTheirColours()
+    {
+        DrawingCanvas canvas;
+        canvas.resize(400, 400);
+        QList<Lot> lots{squareLot(0, 0, 20)};
+        canvas.setLots(&lots, -1);
+        canvas.setViewState(QPointF(10, 10), 10.0);
+        canvas.setShowLotArea(false);
+        canvas.setShowPerimeter(false);
+        canvas.setShowLotName(false);
+        canvas.setVertexTextHeight(2.0);
+        canvas.setSegmentTextHeight(2.0);
+        canvas.setLotContextoColor(QColor(1, 2, 3));
+        QImage img = renderAt1(canvas);
+        // Vertex label of the lower-left corner sits down-left of it, outside the lot.
+        const QPointF corner = canvas.worldToScreen(QPointF(0, 0));
+        const QRect belowLeft(QPoint(int(corner.x()) - 40, int(corner.y()) + 6), QSize(38, 34));
+        QVERIFY(colourPixels(img, belowLeft, QColor(1, 2, 3)) > 5);
+        // Distances inside the lot along the bottom side.
+        const QPointF bottomMid = canvas.worldToScreen(QPointF(10, 0));
+        const QRect above(QPoint(int(bottomMid.x()) - 30, int(bottomMid.y()) - 26), QSize(60, 23));
+        QVERIFY(colourPixels(img, above, QColor(1, 2, 3)) > 5);
+        // Labels outside move the distance below the side.
+        canvas.setSegmentLabelsOutside(true);
+        img = renderAt1(canvas);
+        QCOMPARE(colourPixels(img, above, QColor(1, 2, 3)), 0);
+        const QRect below(QPoint(int(bottomMid.x()) - 30, int(bottomMid.y()) + 3), QSize(60, 23));
+        QVERIFY(colourPixels(img, below, QColor(1, 2, 3)) > 5);
+    }
+
+    void streetLotShowsOnlyItsName()
+    {
+        DrawingCanvas canvas;
+        canvas.resize(400, 400);
+        QList<Lot> lots{squareLot(0, 0, 20)};
+        lots[0].es_calle = true;
+        canvas.setLots(&lots, -1);
+        canvas.setViewState(QPointF(10, 10), 10.0);
+        canvas.setLotContextoColor(QColor(1, 2, 3));
+        const QImage img = renderAt1(canvas);
+        const QPointF corner = canvas.worldToScreen(QPointF(0, 0));
+        QCOMPARE(colourPixels(img, QRect(QPoint(int(corner.x()) - 30, int(corner.y()) + 3), QSize(27, 27)),
+                              QColor(1, 2, 3)),
+                 0);
+        const QPointF centre = canvas.worldToScreen(QPointF(10, 10));
+        QVERIFY(colourPixels(img, QRect(QPoint(int(centre.x()) - 40, int(centre.y()) - 8), QSize(80, 16)),
+                             QColor(1, 2, 3))
+                > 5);
+    }
+
+    // A lot far outside the view whose central labels are outside still paints its callout when
+    // the callout reaches the view.
+    void calloutBoundsWidenTheVisibleSet()
+    {
+        DrawingCanvas canvas;
+        canvas.resize(400, 300);
+        QList<Lot> lots{squareLot(0, 0, 10)};
+        canvas.setLots(&lots, -1);
+        canvas.setCentralLabelsOutside(true);
+        const QRectF b = canvas.centralCalloutWorldBounds(lots[0], 0);
+        QVERIFY(!b.isEmpty());
+        lots[0].central_label_outside = false;
+        QVERIFY(canvas.centralCalloutWorldBounds(lots[0], 0).isNull());
+        lots[0].central_label_outside.reset();
+        lots[0].labels_hidden = true;
+        QVERIFY(canvas.centralCalloutWorldBounds(lots[0], 0).isNull());
+    }
+
+    void previewPaintsLotsAndReportsVertices()
+    {
+        DrawingCanvas main;
+        main.setLotPoligonoColor(QColor(9, 9, 9));
+        DrawingCanvas preview;
+        preview.copyLotAnnotationColorsFrom(main);
+        QCOMPARE(preview.lotColors().poligono, QColor(9, 9, 9));
+        preview.applyLotLabelSampleStyle();
+        QVERIFY(preview.lotLabelSampleMode());
+        QVERIFY(!preview.manzanaLabelsShown());
+        QList<Lot> lots{squareLot(0, 0, 10), squareLot(10, 0, 10)};
+        preview.setLots(&lots, 0);
+        QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        QVERIFY(preview.paintLotsPreview(p, QSize(0, 10), QRectF(0, 0, 20, 10)).isNull());
+        const QRectF r = preview.paintLotsPreview(p, QSize(300, 200), QRectF(0, 0, 20, 10));
+        p.end();
+        QVERIFY(r.width() > 100 && r.height() > 40);
+        QVERIFY2(r.right() <= 300 && r.bottom() <= 200 && r.left() >= 0 && r.top() >= 0, qPrintable(QStringLiteral("%1 %2 %3 %4").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom())));
+    }
+
+    void blockLabelsAreRememberedUntilLotsChange()
+    {
+        DrawingCanvas canvas;
+        canvas.resize(400, 300);
+        QList<Lot> lots{squareLot(0, 0, 10), squareLot(10, 0, 10), squareLot(200, 0, 10), squareLot(0, 20, 10)};
+        for (Lot& l : lots)
+            l.report_data.manzana = QStringLiteral("B");
+        lots[3].report_data.manzana = QStringLiteral(" S/M ");
+        canvas.setLots(&lots, -1);
+        QSignalSpy spy(&canvas, &DrawingCanvas::manzanaLabelAnchorsChanged);
+        canvas.ensureManzanaLabelAnchors();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(canvas.manzanaLabelAnchors().keys(), QStringList{"B"});
+        const QPointF first = canvas.manzanaLabelAnchors().value("B");
+        // Scattered block: the label sits inside one of its lots.
+        QVERIFY(QRectF(0, 0, 20, 10).contains(first) || QRectF(200, 0, 10, 10).contains(first));
+        canvas.zoomIn();
+        canvas.ensureManzanaLabelAnchors();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(canvas.manzanaLabelAnchors().value("B"), first);
+        canvas.setLots(&lots, -1);
+        QCOMPARE(spy.count(), 2); // cleared
+        QVERIFY(canvas.manzanaLabelAnchors().isEmpty());
+    }
+
+    void blockGroupsAndText()
+    {
+        QList<Lot> lots{squareLot(0, 0, 1), squareLot(1, 0, 1), squareLot(5, 0, 1), squareLot(9, 0, 1)};
+        lots[0].report_data.manzana = QStringLiteral("A");
+        lots[1].report_data.manzana = QStringLiteral("A");
+        lots[2].report_data.manzana = QStringLiteral("A");
+        lots[2].es_calle = true;
+        lots[3].report_data.manzana = QString();
+        const auto groups = manzanaLabelGroups(lots);
+        QCOMPARE(groups.value("A"), (QList<int>{0, 1}));
+        QCOMPARE(groups.size(), 1);
+        QCOMPARE(manzanaLabelText(QStringLiteral(" Mz. "), QStringLiteral("B")), QStringLiteral("Mz. B"));
+        QCOMPARE(manzanaLabelText(QStringLiteral("  "), QStringLiteral("B")), QStringLiteral("B"));
+        QVERIFY(!manzanaGroupIsScattered({QRectF(0, 0, 1, 1), QRectF(1, 0, 1, 1)}));
+        QVERIFY(manzanaGroupIsScattered({QRectF(0, 0, 1, 1), QRectF(3, 0, 1, 1)}));
+    }
+
+    void warningMarkers()
+    {
+        DrawingCanvas canvas;
+        canvas.resize(400, 300);
+        QList<Lot> lots{squareLot(0, 0, 10), squareLot(0, 0, 10), squareLot(30, 0, 10)};
+        lots[2].archived = true;
+        canvas.setLots(&lots, -1);
+        canvas.setLotWarningMarkers({{0, "a"}, {1, "b"}, {2, "c"}, {7, "d"}});
+        const QPointF p = canvas.worldToScreen(QPointF(5, 5));
+        QCOMPARE(canvas.hitTestLotWarningMarker(p + QPointF(20, 3)), 1); // same point: larger index
+        QCOMPARE(canvas.hitTestLotWarningMarker(p + QPointF(20, 4)), -1);
+        QCOMPARE(canvas.hitTestLotWarningMarker(canvas.worldToScreen(QPointF(35, 5))), -1); // archived
+    }
+
+    void hitTestsOnTheCanvas()
+    {
+        DrawingCanvas canvas;
+        canvas.resize(400, 300);
+        QList<Lot> lots{squareLot(0, 0, 10), squareLot(5, 0, 10)};
+        canvas.setLots(&lots, -1);
+        QCOMPARE(canvas.hitTestLot(QPointF(7, 5)), 1);
+        QCOMPARE(canvas.hitTestLotCandidates(QPointF(2, 5)), QList<int>{0});
+        QCOMPARE(canvas.hitTestSelectedLot(QPointF(7, 5)), -1);
+        canvas.setSelectedLotIndices({0});
+        QCOMPARE(canvas.hitTestSelectedLot(QPointF(7, 5)), 0);
+    }
+
+    void focusFadesNeighbours()
+    {
+        DrawingCanvas canvas;
+        canvas.resize(400, 300);
+        QList<Lot> lots{squareLot(0, 0, 10), squareLot(10, 0, 10)};
+        canvas.setLots(&lots, 0);
+        QCOMPARE(canvas.lotFocusStrengthAtPoint(QPointF(10.2, 5)), 0.0);
+        canvas.setLotFocusModeEnabled(true);
+        QCOMPARE(canvas.lotFocusStrengthAtPoint(QPointF(10.2, 5)), 1.0);
+        QVERIFY(canvas.lotFocusCanAffectBounds(QRectF(10, 0, 10, 10)));
+        canvas.setActiveLotIndex(-1);
+        QCOMPARE(canvas.lotFocusStrengthAtPoint(QPointF(10.2, 5)), 0.0);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TestLotPaintPass t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_lotpaintpass.moc"
