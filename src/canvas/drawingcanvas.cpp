@@ -581,6 +581,9 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
         case ScenePass::ManzanaLabels:
             drawManzanaLabels(painter);
             break;
+        case ScenePass::SupportPointCallouts:
+            drawSupportPointCallouts(painter);
+            break;
         case ScenePass::Polylines:
             drawPolylines(painter);
             break;
@@ -677,22 +680,6 @@ void DrawingCanvas::drawPolylines(QPainter& painter)
         for (const Vec3& v : pl.points)
             pts.append(QPointF(v.x, v.y));
         painter.drawPath(screenPath(pts, m_view, false));
-    }
-}
-
-void DrawingCanvas::drawSurveyPoints(QPainter& painter)
-{
-    if (!m_points.showPoints || !m_surveyPoints || m_surveyPoints->isEmpty())
-        return;
-    const QRectF visible = m_view.visibleWorldRect();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(cosmeticPen(surveyPointBaseColor(), 1.0));
-    for (const SurveyPoint& p : *m_surveyPoints) {
-        if (!p.is_visible || !visible.contains(QPointF(p.pos.x, p.pos.y)))
-            continue;
-        const QPointF s = m_view.worldToScreen(QPointF(p.pos.x, p.pos.y));
-        painter.drawLine(s + QPointF(-3, -3), s + QPointF(3, 3));
-        painter.drawLine(s + QPointF(-3, 3), s + QPointF(3, -3));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "canvas/lots/lotfocuscache.h"
 #include "canvas/lots/lotspatialcache.h"
 #include "canvas/lots/sharedvertexlabels.h"
+#include "canvas/points/surveypointpass.h"
 #include "dxf/dxfbridge.h"
 #include "model/format/formatconfig.h"
 #include "model/lot/lotlabelfonts.h"
@@ -294,9 +295,29 @@ public:
     bool lotLabelSampleMode() const { return m_lotLabelSampleMode; }
     QRectF paintLotsPreview(QPainter& painter, const QSize& size, const QRectF& worldRect);
 
+    // --- Survey points and support-point callouts ---
+    using SurveyPointGroupCache = Corva::SurveyPointGroupCache;
+    const QList<SurveyPointGroupCache>& surveyPointGroups() const { return m_surveyGroups; }
+    void resolveSurveyPointLabelPlacement(QList<SurveyPointGroupCache>& groups, bool remember);
+    void clearSurveyPointLabelPlacementMemo();
+    QList<QRectF> surveyPointLabelWorldRects(double pixelScale) const;
+    // The nearest visible survey point within the tolerance (world units), else −1.
+    int hitTestSurveyPoint(const QPointF& world, double tolerance) const;
+    // The first point of the group whose label is under the cursor, else −1.
+    int hitTestSurveyPointLabel(const QPointF& screenPos, QPointF* labelCentre = nullptr, QPointF* anchor = nullptr) const;
+    void drawSupportPointCallouts(QPainter& painter);
+    QRectF supportPointCalloutWorldBounds(int index) const;
+    int hitTestSupportPointCallout(const QPointF& world) const;
+    int hitTestSupportPointGrip(const QPointF& world, int* index = nullptr) const;
+    // The elevation of the nearest survey point or vertex within the radius; `fallbackZ` (the
+    // callout's own elevation) when nothing lies there.
+    double supportPointElevationAt(const QPointF& world, double radius, double fallbackZ) const;
+
 signals:
     void selectionChanged();
     void manzanaLabelAnchorsChanged();
+    void surveyPointLabelSlotsAssigned(const QList<std::pair<QString, int>>& slots);
+    void surveyPointLabelGroupSlotsAssigned(const QList<std::pair<QString, int>>& slots);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -412,4 +433,11 @@ private:
     QHash<int, QString> m_lotWarningMarkers;
     bool m_manzanaLabelsShown = true;
     bool m_lotLabelSampleMode = false;
+
+    // --- Survey points and support-point callouts ---
+    QList<Corva::SurveyPointGroupCache> m_surveyGroups;
+    bool m_surveyGroupsDirty = true;
+    QByteArray m_surveyLabelSignature;
+    QHash<QString, int> m_surveyLabelSlotMemo;
+    QHash<QString, int> m_surveyGroupSlotMemo;
 };

@@ -108,6 +108,7 @@ void DrawingCanvas::setProjectDimensions(const QList<DimensionData>* dimensions)
 void DrawingCanvas::setSurveyPoints(const QList<SurveyPoint>* points)
 {
     m_surveyPoints = points;
+    m_surveyGroupsDirty = true;
     refreshRenderableData();
     m_selection.surveyPointsHandedOver(countOf(points));
     update();

@@ -36,6 +36,7 @@ const LotLabelGlyphs& lotLabelGlyphs(const QString& family, const QString& text,
         const QFontMetricsF fm(font);
         g.advance = fm.horizontalAdvance(text);
         g.capHeight = std::max(fm.capHeight(), 1.0);
+        g.lineHeight = fm.height();
         it = cache.byKey.insert(key, g);
     }
     return it.value();

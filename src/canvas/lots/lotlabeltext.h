@@ -19,6 +19,7 @@ struct LotLabelGlyphs
     QPainterPath path; // baseline at y = 0, x from 0, in render-font pixels
     double advance = 0.0;
     double capHeight = 1.0;
+    double lineHeight = 1.0; // the font's line height, render-font pixels
 };
 // The outlines of one line of text in the family (empty family: Arial).
 const LotLabelGlyphs& lotLabelGlyphs(const QString& family, const QString& text, bool bold = false);

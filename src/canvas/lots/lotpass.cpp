@@ -2,7 +2,9 @@
 
 #include "cad/kit/callout/calloutpaint.h"
 #include "cad/kit/callout/lotcentralcallout.h"
+#include "cad/kit/directrix/directrixplanner.h"
 #include "cad/kit/hatch/dxfhatchrender.h"
+#include "cad/kit/labels/bearinglabel.h"
 #include "cad/kit/labels/lotanglelabel.h"
 #include "cad/kit/labels/lotangledimension.h"
 #include "cad/kit/labels/lotcentroidlabel.h"
@@ -25,6 +27,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -177,6 +180,8 @@ private:
     void paintVertices(const LotState& st);
     void paintGrips(const LotState& st);
     void paintSides(const LotState& st);
+    void paintDirectrices(const LotState& st, const QList<DirectrixSegmentInput>& inputs,
+                          const QHash<int, QColor>& colours, const QColor& fallback, const QString& family);
     void paintAngles(const LotState& st);
     void paintCentral(const LotState& st);
 
@@ -425,6 +430,15 @@ void LotPainter::paintSides(const LotState& st)
     LotLabelFontScope scope(distFamily);
     const QColor distInk = element(st, in.colors->distancias);
     const QColor bearingInk = element(st, in.colors->rumbos);
+    QList<DirectrixSegmentInput> directrixInputs;
+    QHash<int, QColor> directrixColours;
+    struct PendingBearing
+    {
+        QString text;
+        QColor colour;
+        LotBearingLabel placement;
+    };
+    QList<PendingBearing> pendingBearings;
     for (qsizetype i = 0; i < n; ++i) {
         const Vertex& va = ring[i];
         const Vertex& vb = ring[(i + 1) % n];
@@ -441,23 +455,103 @@ void LotPainter::paintSides(const LotState& st)
         if (distances) {
             const QString text = sideDistanceText(length, decimals, arc);
             const double r = roundedSideLength(length, decimals);
-            if (!(st.v.useDirectrices && r < st.v.directricesThreshold)) {
+            const QColor ink = focused(st, distInk, chordMid);
+            if (st.v.useDirectrices && r < st.v.directricesThreshold) {
+                DirectrixSegmentInput d;
+                d.segmentIndex = static_cast<std::int32_t>(i);
+                d.start = a;
+                d.end = b;
+                d.anchor = m;
+                d.length = r;
+                d.text = text;
+                directrixInputs.append(d);
+                directrixColours.insert(static_cast<int>(i), ink);
+            } else {
                 const double off = std::max(st.v.distanceLabelDistance, 0.0) + 0.5 * st.v.distanceTextHeight;
                 const QPointF dir = sideLabelDirection(m, t, off, st.boundary, s.segmentLabelsOutside);
                 drawLotLabelText(p, distFamily, view.worldToScreen(m + off * dir), text, st.v.distanceTextHeight * scale,
-                                 focused(st, distInk, chordMid), angle, Qt::AlignHCenter | Qt::AlignVCenter);
+                                 ink, angle, Qt::AlignHCenter | Qt::AlignVCenter);
             }
         }
         if (bearings) {
             const QString text = Lot::calcBearing(va.pos, vb.pos, in.format.idioma_rumbo);
             if (text.isEmpty() || text == QLatin1String("-"))
                 continue;
-            // Bearings sit on the other side of the side from the distance, at their own gap.
-            const double off = std::max(st.v.bearingLabelDistance, 0.0) + 0.5 * st.v.bearingTextHeight;
-            const QPointF dir = -sideLabelDirection(m, t, off, st.boundary, s.segmentLabelsOutside);
-            drawLotLabelText(p, bearingFamily, view.worldToScreen(m + off * dir), text, st.v.bearingTextHeight * scale,
-                             focused(st, bearingInk, chordMid), angle, Qt::AlignHCenter | Qt::AlignVCenter);
+            const LotBearingLabel placement =
+                LotBearingLabel::place(a, b, m, st.entry->interiorPoint, text, st.v.bearingTextHeight,
+                                       st.v.bearingLabelDistance, st.v.directrixLength);
+            if (placement.valid)
+                pendingBearings.append({text, focused(st, bearingInk, chordMid), placement});
         }
+    }
+    if (!directrixInputs.isEmpty())
+        paintDirectrices(st, directrixInputs, directrixColours, distInk, distFamily);
+    const double hb = st.v.bearingTextHeight * scale;
+    for (const PendingBearing& b : pendingBearings) {
+        if (b.placement.useLeader) {
+            const QPointF p0 = view.worldToScreen(b.placement.anchor);
+            const QPointF p1 = view.worldToScreen(b.placement.elbow);
+            const QPointF p2 = view.worldToScreen(b.placement.end);
+            p.setPen(QPen(b.colour, 1.0));
+            p.drawLine(p0, p1);
+            p.drawLine(p1, p2);
+            const bool right = p2.x() >= p1.x();
+            drawLotLabelText(p, bearingFamily, p2 + QPointF(right ? 2.0 : -2.0, 0), b.text, hb, b.colour, 0.0,
+                             (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        } else {
+            drawLotLabelText(p, bearingFamily, view.worldToScreen(b.placement.position), b.text, hb, b.colour,
+                             -b.placement.angle, Qt::AlignHCenter | Qt::AlignVCenter);
+        }
+    }
+}
+
+void LotPainter::paintDirectrices(const LotState& st, const QList<DirectrixSegmentInput>& inputs,
+                                  const QHash<int, QColor>& colours, const QColor& fallback, const QString& fam)
+{
+    const double h = st.v.distanceTextHeight;
+    DirectrixEngineConfig config;
+    config.textHeight = std::max(h, 1e-6);
+    config.directrixLength = st.v.directrixLength;
+    config.interiorPoint = st.entry->interiorPoint;
+    config.laneCount = 41;
+    QList<QPointF> ring;
+    for (const Vertex& v : st.lot->vertices)
+        ring.append(pos(v));
+    QList<QPainterPath> occupied;
+    const QList<DirectrixPlan> plans = planDistanceDirectrices(inputs, config, st.boundary, ring, &occupied);
+    const double scale = view.scale();
+    for (const DirectrixPlan& plan : plans) {
+        const QColor ink = colours.value(plan.segmentIndex, fallback);
+        const double k = plan.directrixLength > 1e-9 ? plan.directrixLength : st.v.directrixLength;
+        const QPointF S = plan.leader.anchor;
+        const QPointF target = plan.leader.elbow;
+        const QPointF d = target - S;
+        const double dl = std::hypot(d.x(), d.y());
+        if (h <= 1e-9 || k <= 1e-9 || dl <= 1e-9)
+            continue;
+        const QPointF u = d / dl;
+        QPointF e = plan.doglegDirection;
+        const double el = std::hypot(e.x(), e.y());
+        e = el > 1e-9 ? e / el : QPointF(target.x() <= S.x() ? -1.0 : 1.0, 0.0);
+        const QPointF E = S + u * (h * k);
+        const QPointF F = E + e * (1.375 * h * k);
+        const QPointF A = F + e * (0.9 * h);
+        const QPointF sS = view.worldToScreen(S), sE = view.worldToScreen(E), sF = view.worldToScreen(F),
+                      sA = view.worldToScreen(A);
+        p.setPen(QPen(ink, 1.0));
+        p.drawLine(sS, sE);
+        p.drawLine(sE, sF);
+        p.drawLine(sF, sA);
+        const QList<QPointF> head = dxfMultileaderArrowhead(sS, sE, h * scale);
+        if (head.size() >= 3) {
+            p.save();
+            p.setPen(Qt::NoPen);
+            p.setBrush(ink);
+            p.drawPolygon(QPolygonF(head));
+            p.restore();
+        }
+        drawLotLabelText(p, fam, view.worldToScreen(A + e * (0.25 * h)), plan.text, h * scale, ink, 0.0,
+                         (e.x() >= 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     }
 }
 

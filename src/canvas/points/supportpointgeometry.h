@@ -11,12 +11,16 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+
+class QPainter;
 
 namespace Corva {
 
 struct SupportPointCallout;
+class CanvasViewTransform;
 
 // "none", "sin_simbolo", "ninguno" or anything starting with "ningun" (trimmed, any case).
 bool supportPointIsNoSymbolStyle(const QString& style);
@@ -34,6 +38,24 @@ double supportPointPickRadius(const SupportPointCallout& callout);
 // The text rows: the title ("PUNTO DE APOYO" when blank), then "E: ", "N: " and "Z: " with the
 // decimals clamped to 0..8.
 QStringList supportPointRows(const SupportPointCallout& callout);
+
+// The box: rows, font family, text height (cap height, world), inset and row pitch, and the
+// box centred on the callout's box centre, wide enough for the bold title and the rows.
+struct SupportPointBoxMetrics
+{
+    QStringList rows;
+    QString family;
+    double textHeight = 0.0;
+    double inset = 0.0;
+    double lineHeight = 0.0;
+    QRectF box;
+};
+SupportPointBoxMetrics supportPointBoxMetrics(const SupportPointCallout& callout);
+QRectF supportPointBoxRect(const SupportPointCallout& callout);
+
+// Paints one callout (leader, symbol, selection frame, box, rows and, when selected, grips).
+void paintSupportPointCallout(QPainter& painter, const SupportPointCallout& callout, const CanvasViewTransform& view,
+                              bool selected, bool dark);
 
 // The elevation of the nearest candidate within `radius` of p (later candidates win ties), or
 // nothing when none lies within it.

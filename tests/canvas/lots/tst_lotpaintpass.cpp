@@ -71,6 +71,26 @@ private slots:
         QVERIFY(colourPixels(img, below, QColor(1, 2, 3)) > 5);
     }
 
+    // Bearings and directrices add ink of their own; a short side below the threshold loses its
+    // inline distance to a directrix.
+    void bearingsAndDirectrices()
+    {
+        DrawingCanvas canvas;
+        canvas.resize(400, 400);
+        QList<Lot> lots{squareLot(0, 0, 20)};
+        lots[0].vertices[1].pos.x = 2.0; // a 2-unit bottom side, then a slanted one
+        canvas.setLots(&lots, -1);
+        canvas.setViewState(QPointF(10, 10), 10.0);
+        const QImage plain = renderAt1(canvas);
+        canvas.setShowBearingLabels(true);
+        const QImage bearings = renderAt1(canvas);
+        QVERIFY(bearings != plain);
+        canvas.setUseDirectrices(true);
+        canvas.setDirectricesThreshold(3.0);
+        const QImage directrices = renderAt1(canvas);
+        QVERIFY(directrices != bearings);
+    }
+
     void streetLotShowsOnlyItsName()
     {
         DrawingCanvas canvas;
