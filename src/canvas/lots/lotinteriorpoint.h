@@ -19,9 +19,4 @@ namespace Corva {
 
 QPointF safeInteriorPoint(const QList<Vertex>& ring);
 
-// The horizontal line at y against the ring of positions (implicitly closed): crossings sorted
-// and paired, the widest pair wins (ties within 1e-9 go to the midpoint nearest referenceX).
-// False when no pair at least 1e-9 wide exists.
-bool interiorScanlineMidpoint(const QList<QPointF>& ring, double y, double referenceX, QPointF* out);
-
 } // namespace Corva

@@ -770,14 +770,7 @@ QRectF lotCentralCalloutWorldBounds(const Lot& lot, int index, const CanvasLotLa
     const LotCentralCallout::Plan plan = centralCalloutPlan(lot, lot.vertices, v, s, format, rows);
     if (!plan.isValid())
         return {};
-    double x0 = plan.frame[0].x(), x1 = x0, y0 = plan.frame[0].y(), y1 = y0;
-    for (const QPointF& c : plan.frame) {
-        x0 = std::min(x0, c.x());
-        x1 = std::max(x1, c.x());
-        y0 = std::min(y0, c.y());
-        y1 = std::max(y1, c.y());
-    }
-    return QRectF(QPointF(x0, y0), QPointF(x1, y1)).united(DxfLeader::bounds(plan.leader));
+    return QPolygonF(plan.frame).boundingRect().united(DxfLeader::bounds(plan.leader));
 }
 
 void paintLotPass(QPainter& painter, const LotPassInputs& in)

@@ -35,10 +35,7 @@ void LotSpatialCache::rebuildIfNeeded(const QList<Lot>* lots)
 {
     if (!m_dirty)
         return;
-    static const bool perf = qEnvironmentVariableIsSet("CORVANTIS_PERF_CANVAS");
-    QElapsedTimer clock;
-    if (perf)
-        clock.start();
+    const LotCachePerfTimer timer("cache espacial de lotes");
     m_dirty = false;
     m_entries.clear();
     m_index.RemoveAll();
@@ -56,9 +53,21 @@ void LotSpatialCache::rebuildIfNeeded(const QList<Lot>* lots)
             m_index.Insert(lo, hi, i);
         }
     }
+}
+
+LotCachePerfTimer::LotCachePerfTimer(const char* what) : m_what(what)
+{
+    static const bool perf = qEnvironmentVariableIsSet("CORVANTIS_PERF_CANVAS");
     if (perf)
-        qInfo().noquote() << QStringLiteral("[PerfCanvas] cache espacial de lotes %1 ms")
-                                 .arg(clock.nsecsElapsed() / 1e6, 0, 'f', 2);
+        m_clock.start();
+}
+
+LotCachePerfTimer::~LotCachePerfTimer()
+{
+    if (m_clock.isValid())
+        qInfo().noquote() << QStringLiteral("[PerfCanvas] %1 %2 ms")
+                                 .arg(QLatin1String(m_what))
+                                 .arg(m_clock.nsecsElapsed() / 1e6, 0, 'f', 2);
 }
 
 QList<int> LotSpatialCache::query(const QRectF& worldRect) const

@@ -9,6 +9,7 @@
 
 #include "core/rtree.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -61,5 +62,20 @@ private:
 };
 
 LotSpatialCacheEntry lotSpatialCacheEntry(const Lot& lot);
+
+// Rebuild timing of the lot caches: started only while CORVANTIS_PERF_CANVAS is set, and logged
+// as "[PerfCanvas] <what> <ms> ms" when it goes out of scope (also when a rebuild throws).
+class LotCachePerfTimer
+{
+public:
+    explicit LotCachePerfTimer(const char* what);
+    ~LotCachePerfTimer();
+    LotCachePerfTimer(const LotCachePerfTimer&) = delete;
+    LotCachePerfTimer& operator=(const LotCachePerfTimer&) = delete;
+
+private:
+    const char* m_what;
+    QElapsedTimer m_clock;
+};
 
 } // namespace Corva

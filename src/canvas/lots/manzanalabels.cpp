@@ -11,6 +11,7 @@
 #include "model/lot/lot.h"
 
 #include <QPainter>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -26,16 +27,7 @@ QList<QPointF> sampled(const Lot& lot)
 
 QRectF pointsBounds(const QList<QPointF>& pts)
 {
-    if (pts.isEmpty())
-        return {};
-    double x0 = pts[0].x(), x1 = x0, y0 = pts[0].y(), y1 = y0;
-    for (const QPointF& p : pts) {
-        x0 = std::min(x0, p.x());
-        x1 = std::max(x1, p.x());
-        y0 = std::min(y0, p.y());
-        y1 = std::max(y1, p.y());
-    }
-    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+    return QPolygonF(pts).boundingRect();
 }
 
 // The central labels and centroid of the target lot as rectangles in the block frame.

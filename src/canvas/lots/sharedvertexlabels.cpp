@@ -1,10 +1,9 @@
 #include "canvas/lots/sharedvertexlabels.h"
 
+#include "canvas/lots/lotspatialcache.h"
 #include "model/lot/lot.h"
 #include "model/lot/vertexlabelformat.h"
 
-#include <QDebug>
-#include <QElapsedTimer>
 
 #include <cmath>
 
@@ -158,17 +157,11 @@ void SharedVertexLabelCache::rebuildIfNeeded(const QList<Lot>* lots, bool shown,
 {
     if (!m_dirty)
         return;
-    static const bool perf = qEnvironmentVariableIsSet("CORVANTIS_PERF_CANVAS");
-    QElapsedTimer clock;
-    if (perf)
-        clock.start();
+    const LotCachePerfTimer timer("cache vertices compartidos");
     m_numbering = {};
     if (lots && !lots->isEmpty() && shown)
         m_numbering = computeSharedVertexNumbering(*lots, prefix, alphabetic);
     m_dirty = false;
-    if (perf)
-        qInfo().noquote() << QStringLiteral("[PerfCanvas] cache vertices compartidos %1 ms")
-                                 .arg(clock.nsecsElapsed() / 1e6, 0, 'f', 2);
 }
 
 QList<std::pair<QPointF, int>> sharedVertexNumberPositions(const QList<Lot>& lots,

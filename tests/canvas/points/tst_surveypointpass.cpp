@@ -3,11 +3,14 @@
 #include "model/entities/supportpointcallout.h"
 #include "model/entities/surveypoint.h"
 
+#include "../common/canvasfixtures.h"
+
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace Corva;
+using CanvasFixtures::inkPixels;
 
 namespace {
 
@@ -19,17 +22,6 @@ SurveyPoint point(const QString& id, double x, double y, const QString& name, co
     p.descripcion = description;
     p.pos = Vec3{x, y, 0};
     return p;
-}
-
-int inkPixels(const QImage& image, const QColor& bg)
-{
-    int n = 0;
-    const QImage img = image.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (QColor(img.pixel(x, y)) != bg)
-                ++n;
-    return n;
 }
 
 } // namespace
