@@ -182,7 +182,9 @@ void DrawingCanvas::drawLots(QPainter& painter) const
 
 double DrawingCanvas::lotLabelReachWorld() const
 {
-    return Corva::lotLabelReachWorld(m_labels, m_lots, m_view.scale());
+    if (isGuiThread())
+        rebuildLotSpatialCacheIfNeeded();
+    return Corva::lotLabelReachWorld(m_labels, m_lotSpatial.labelOverrides(), m_view.scale());
 }
 
 QRectF DrawingCanvas::centralCalloutWorldBounds(const Lot& lot, int index) const

@@ -79,37 +79,44 @@ double angleTextHeightRule(double angleTextHeight, double distanceTextHeight)
     return std::max(0.6 * std::max(distanceTextHeight, 1e-6), 0.1);
 }
 
+LotLabelOverrideExtents lotLabelOverrideExtents(const QList<Lot>* lots)
+{
+    LotLabelOverrideExtents e;
+    if (!lots)
+        return e;
+    auto widen = [](double& v, const std::optional<double>& w) {
+        if (w && std::isfinite(*w))
+            v = std::max(v, *w);
+    };
+    for (const Lot& lot : *lots) {
+        for (const auto& h : {lot.vertex_label_text_height, lot.segment_distance_text_height, lot.bearing_text_height,
+                              lot.angle_text_height, lot.central_label_owner_text_height,
+                              lot.central_label_name_text_height, lot.central_label_area_perimeter_text_height,
+                              lot.centroid_text_height})
+            widen(e.textHeight, h);
+        for (const auto& d : {lot.vertex_label_distance, lot.segment_distance_label_distance, lot.bearing_label_distance})
+            widen(e.labelDistance, d);
+        widen(e.angleReach, lot.angle_arc_radius.value_or(0.0) + lot.angle_arrow_size.value_or(0.0)
+                                + lot.angle_leader_length.value_or(0.0));
+        widen(e.directrixLength, lot.directrix_length);
+    }
+    return e;
+}
+
+double lotLabelReachWorld(const CanvasLotLabelSettings& s, const LotLabelOverrideExtents& lots, double viewScale)
+{
+    const double H = std::max({s.vertexTextHeight, s.segmentTextHeight, s.bearingTextHeight,
+                               angleTextHeightRule(s.angleTextHeight, s.segmentTextHeight), s.ownerTextHeight,
+                               s.nameTextHeight, s.areaPerimeterTextHeight, s.centroidTextHeight, lots.textHeight});
+    const double D = std::max({s.vertexLabelDistance, s.segmentLabelDistance, s.bearingLabelDistance, lots.labelDistance});
+    const double A = std::max(s.angleArcRadius + s.angleArrowSize + s.angleLeaderLength, lots.angleReach);
+    const double R = std::max(s.directrixLength, lots.directrixLength);
+    return 16.0 * H + A + R + D + 64.0 / std::max(viewScale, 1e-9);
+}
+
 double lotLabelReachWorld(const CanvasLotLabelSettings& s, const QList<Lot>* lots, double viewScale)
 {
-    double H = std::max({s.vertexTextHeight, s.segmentTextHeight, s.bearingTextHeight,
-                         angleTextHeightRule(s.angleTextHeight, s.segmentTextHeight), s.ownerTextHeight,
-                         s.nameTextHeight, s.areaPerimeterTextHeight, s.centroidTextHeight});
-    double D = std::max({s.vertexLabelDistance, s.segmentLabelDistance, s.bearingLabelDistance});
-    double A = s.angleArcRadius + s.angleArrowSize + s.angleLeaderLength;
-    double R = s.directrixLength;
-    auto widen = [](double& v, double w) {
-        if (std::isfinite(w))
-            v = std::max(v, w);
-    };
-    if (lots) {
-        for (const Lot& lot : *lots) {
-            widen(H, lot.vertex_label_text_height.value_or(s.vertexTextHeight));
-            widen(H, lot.segment_distance_text_height.value_or(s.segmentTextHeight));
-            widen(H, lot.bearing_text_height.value_or(s.bearingTextHeight));
-            widen(H, lot.angle_text_height.value_or(s.angleTextHeight));
-            widen(H, lot.central_label_owner_text_height.value_or(s.ownerTextHeight));
-            widen(H, lot.central_label_name_text_height.value_or(s.nameTextHeight));
-            widen(H, lot.central_label_area_perimeter_text_height.value_or(s.areaPerimeterTextHeight));
-            widen(H, lot.centroid_text_height.value_or(s.centroidTextHeight));
-            widen(D, lot.vertex_label_distance.value_or(s.vertexLabelDistance));
-            widen(D, lot.segment_distance_label_distance.value_or(s.segmentLabelDistance));
-            widen(D, lot.bearing_label_distance.value_or(s.bearingLabelDistance));
-            widen(A, lot.angle_arc_radius.value_or(0.0) + lot.angle_arrow_size.value_or(0.0)
-                         + lot.angle_leader_length.value_or(0.0));
-            widen(R, lot.directrix_length.value_or(s.directrixLength));
-        }
-    }
-    return 16.0 * H + A + R + D + 64.0 / std::max(viewScale, 1e-9);
+    return lotLabelReachWorld(s, lotLabelOverrideExtents(lots), viewScale);
 }
 
 } // namespace Corva

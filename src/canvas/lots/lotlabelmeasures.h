@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <unordered_map>
 
@@ -75,8 +76,21 @@ private:
 // height, 1e-6), at least 0.1.
 double angleTextHeightRule(double angleTextHeight, double distanceTextHeight);
 
+// The largest label overrides the lots carry (−infinity where none sets one): text heights,
+// label distances, angle reach (arc radius + arrow + leader, unset counting 0) and directrix
+// length. Gathered once per lot list so a frame does not walk every lot.
+struct LotLabelOverrideExtents
+{
+    double textHeight = -std::numeric_limits<double>::infinity();
+    double labelDistance = -std::numeric_limits<double>::infinity();
+    double angleReach = -std::numeric_limits<double>::infinity();
+    double directrixLength = -std::numeric_limits<double>::infinity();
+};
+LotLabelOverrideExtents lotLabelOverrideExtents(const QList<Lot>* lots);
+
 // Reach in world units: 16 × largest text height + angle reach + directrix length + largest
 // label distance + 64 px, each widened by every lot's overrides.
+double lotLabelReachWorld(const CanvasLotLabelSettings& settings, const LotLabelOverrideExtents& lots, double viewScale);
 double lotLabelReachWorld(const CanvasLotLabelSettings& settings, const QList<Lot>* lots, double viewScale);
 
 } // namespace Corva

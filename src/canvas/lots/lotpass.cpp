@@ -287,11 +287,12 @@ void LotPainter::paintOutline(const LotState& st, double width)
     const double grow = std::max(width + 5.0, st.paint.highlighted ? 7.0 : 0.0) / 2.0 + 2.0;
     if (inkOutsideRasterClip(p, path.controlPointRect().adjusted(-grow, -grow, grow, grow)))
         return;
-    if (lot.solid_fill) {
-        const QColor fill = lotSolidFillColor(lot);
+    // A fill colour with a component outside 0..255 paints nothing (neither solid nor hatch)
+    // rather than falling back to opaque black.
+    const QColor fill = lot.solid_fill ? lotSolidFillColor(lot) : QColor();
+    if (fill.isValid()) {
         if (lot.fill_hatch_pattern.isEmpty()) {
-            if (fill.isValid())
-                p.fillPath(path, fill);
+            p.fillPath(path, fill);
         } else {
             const QJsonObject hatch = LotHatch::data(lot);
             if (!hatch.isEmpty()) {

@@ -39,6 +39,7 @@ void LotSpatialCache::rebuildIfNeeded(const QList<Lot>* lots)
     m_dirty = false;
     m_entries.clear();
     m_index.RemoveAll();
+    m_labelOverrides = lotLabelOverrideExtents(lots);
     if (lots && !lots->isEmpty()) {
         m_entries.reserve(lots->size());
         for (int i = 0; i < lots->size(); ++i) {

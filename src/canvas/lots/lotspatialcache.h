@@ -7,6 +7,7 @@
 // Threads: rebuilt on the GUI thread only; once built, any number of paint workers may read it
 // while the GUI thread waits for them.
 
+#include "canvas/lots/lotlabelmeasures.h"
 #include "core/rtree.h"
 
 #include <QElapsedTimer>
@@ -48,6 +49,8 @@ public:
         const double hi[2] = {r.right(), r.bottom()};
         m_index.Search(lo, hi, visit);
     }
+    // The largest label overrides of the lots, gathered with the entries.
+    const LotLabelOverrideExtents& labelOverrides() const { return m_labelOverrides; }
     const LotSpatialCacheEntry* entry(int index) const
     {
         return index >= 0 && index < m_entries.size() ? &m_entries[index] : nullptr;
@@ -58,6 +61,7 @@ public:
 private:
     QList<LotSpatialCacheEntry> m_entries;
     Index m_index;
+    LotLabelOverrideExtents m_labelOverrides;
     bool m_dirty = true;
 };
 

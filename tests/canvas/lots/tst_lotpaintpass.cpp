@@ -1,5 +1,7 @@
 #include "canvas/drawingcanvas.h"
 #include "canvas/lots/manzanalabels.h"
+#include "cad/kit/hatch/modelhatchpattern.h"
+#include "model/entities/linedata.h"
 #include "model/lot/lot.h"
 
 #include "../common/canvasfixtures.h"
@@ -89,6 +91,38 @@ private slots:
         canvas.setDirectricesThreshold(3.0);
         const QImage directrices = renderAt1(canvas);
         QVERIFY(directrices != bearings);
+    }
+
+    // A hatch pattern paints instead of the solid fill; a colour component of 256 paints neither.
+    void hatchAndOutOfRangeFill()
+    {
+        DrawingCanvas canvas;
+        canvas.resize(400, 400);
+        QList<Lot> lots{squareLot(0, 0, 20)};
+        canvas.setLots(&lots, -1);
+        canvas.setViewState(QPointF(10, 10), 10.0);
+        canvas.setShowVertexLabels(false);
+        canvas.setShowSegmentLabels(false);
+        canvas.setShowLotName(false);
+        canvas.setShowLotArea(false);
+        canvas.setShowPerimeter(false);
+        const QRect inside(150, 150, 100, 100);
+        const int empty = CanvasFixtures::inkPixels(renderAt1(canvas).copy(inside), QColor(255, 255, 255));
+        QCOMPARE(empty, 0);
+        lots[0].solid_fill = true;
+        lots[0].fill_color = {200, 0, 0, 255};
+        const int solid = CanvasFixtures::inkPixels(renderAt1(canvas).copy(inside), QColor(255, 255, 255));
+        QCOMPARE(solid, inside.width() * inside.height());
+        LineData record;
+        record.vertices = lots[0].vertices;
+        ModelHatch::setPattern(record, QStringLiteral("ANSI31"), 0, 1);
+        lots[0].fill_hatch_pattern = record.hatch;
+        const int hatched = CanvasFixtures::inkPixels(renderAt1(canvas).copy(inside), QColor(255, 255, 255));
+        QVERIFY(hatched > 0 && hatched < solid);
+        lots[0].fill_color = {256, 0, 0, 255};
+        QCOMPARE(CanvasFixtures::inkPixels(renderAt1(canvas).copy(inside), QColor(255, 255, 255)), 0);
+        lots[0].fill_hatch_pattern = {};
+        QCOMPARE(CanvasFixtures::inkPixels(renderAt1(canvas).copy(inside), QColor(255, 255, 255)), 0);
     }
 
     void streetLotShowsOnlyItsName()
