@@ -5,7 +5,9 @@
 #include "canvas/drawingcanvas.h"
 
 #include "app/appconfig.h"
+#include "canvas/canvaslabelspritecache.h"
 #include "canvas/lots/lothittest.h"
+#include "canvas/lots/lotlabeltext.h"
 #include "canvas/lots/lotlabelmeasures.h"
 #include "canvas/lots/lotpaintplan.h"
 #include "canvas/lots/lotpass.h"
@@ -177,6 +179,10 @@ void DrawingCanvas::drawLots(QPainter& painter) const
     in.sampleMode = m_lotLabelSampleMode;
     in.labelReachWorld = lotLabelReachWorld();
     in.viewportPx = QRectF(QPointF(0, 0), m_view.size());
+    // Labels of an unchanged view are copied from the previous rebuild's sprites (GUI thread
+    // only; bands never run with reusable sprites).
+    const bool sprites = isGuiThread() && m_labelSpritesReusable && m_labelSprites;
+    LotLabelSpriteScope spriteScope(sprites ? m_labelSprites.get() : nullptr);
     paintLotPass(painter, in);
 }
 

@@ -2,49 +2,84 @@
 
 #include "cad/text/cadfontservices.h"
 #include "cad/text/lotlabelfont.h"
+#include "canvas/canvaslabelspritecache.h"
 
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QReadWriteLock>
 
 #include <cmath>
 
 namespace Corva {
 
-const LotLabelGlyphs& lotLabelGlyphs(const QString& family, const QString& text, bool bold)
+namespace {
+
+struct GlyphCache
 {
-    struct Cache
-    {
-        QHash<QString, LotLabelGlyphs> byKey;
-        quint64 generation = 0;
-    };
-    thread_local Cache cache;
+    QReadWriteLock lock;
+    QHash<QString, LotLabelGlyphs> byKey;
+    quint64 generation = 0;
+};
+
+GlyphCache& glyphCache()
+{
+    static GlyphCache cache;
+    return cache;
+}
+
+CanvasLabelSpriteCache*& currentSprites()
+{
+    thread_local CanvasLabelSpriteCache* sprites = nullptr;
+    return sprites;
+}
+
+} // namespace
+
+LotLabelGlyphs lotLabelGlyphs(const QString& family, const QString& text, bool bold)
+{
+    GlyphCache& cache = glyphCache();
     const quint64 generation = CadFontServices::generation();
-    // Bounded: a label set larger than this is rebuilt rather than kept.
-    if (cache.generation != generation || cache.byKey.size() > 20000) {
+    const QString key = family + QChar(bold ? 0x1E : 0x1F) + text;
+    {
+        QReadLocker read(&cache.lock);
+        if (cache.generation == generation) {
+            const auto it = cache.byKey.constFind(key);
+            if (it != cache.byKey.cend())
+                return it.value();
+        }
+    }
+    // Built outside the lock (font resolution takes its own); the first insert wins.
+    QFont font = lotLabelRenderFont(family);
+    if (bold)
+        font.setWeight(QFont::Bold);
+    LotLabelGlyphs g;
+    g.path.addText(0, 0, font, text);
+    const QFontMetricsF fm(font);
+    g.advance = fm.horizontalAdvance(text);
+    g.capHeight = std::max(fm.capHeight(), 1.0);
+    g.lineHeight = fm.height();
+    QWriteLocker write(&cache.lock);
+    if (cache.generation != generation || cache.byKey.size() > 200000) {
         cache.byKey.clear();
         cache.generation = generation;
     }
-    const QString key = family + QChar(bold ? 0x1E : 0x1F) + text;
-    auto it = cache.byKey.find(key);
-    if (it == cache.byKey.end()) {
-        QFont font = lotLabelRenderFont(family);
-        if (bold)
-            font.setWeight(QFont::Bold);
-        LotLabelGlyphs g;
-        g.path.addText(0, 0, font, text);
-        const QFontMetricsF fm(font);
-        g.advance = fm.horizontalAdvance(text);
-        g.capHeight = std::max(fm.capHeight(), 1.0);
-        g.lineHeight = fm.height();
-        it = cache.byKey.insert(key, g);
-    }
-    return it.value();
+    return cache.byKey.insert(key, g).value();
+}
+
+LotLabelSpriteScope::LotLabelSpriteScope(CanvasLabelSpriteCache* sprites) : m_previous(currentSprites())
+{
+    currentSprites() = sprites;
+}
+
+LotLabelSpriteScope::~LotLabelSpriteScope()
+{
+    currentSprites() = m_previous;
 }
 
 double lotLabelTextWidthPx(const QString& family, const QString& text, double capHeightPx, bool bold)
 {
-    const LotLabelGlyphs& g = lotLabelGlyphs(family, text, bold);
+    const LotLabelGlyphs g = lotLabelGlyphs(family, text, bold);
     return g.advance * capHeightPx / g.capHeight;
 }
 
@@ -65,7 +100,7 @@ void drawLotLabelText(QPainter& painter, const QString& family, const QPointF& a
     for (int j = 0; j < lines.size(); ++j) {
         if (lines[j].isEmpty())
             continue;
-        const LotLabelGlyphs& g = lotLabelGlyphs(family, lines[j], bold);
+        const LotLabelGlyphs g = lotLabelGlyphs(family, lines[j], bold);
         const double k = capHeightPx / g.capHeight;
         const double width = g.advance * k;
         double x = -width / 2.0;
@@ -77,7 +112,18 @@ void drawLotLabelText(QPainter& painter, const QString& family, const QPointF& a
         QTransform t;
         t.translate(x, y);
         t.scale(k, k);
-        painter.drawPath(t.map(g.path));
+        const QPainterPath path = t.map(g.path);
+        CanvasLabelSpriteCache* sprites = currentSprites();
+        // The sprite key holds the text, not its size: the size goes into the text of the key.
+        if (!sprites
+            || !sprites->fill(painter, path, colour, lotLabelRenderFont(family),
+                              QStringLiteral("%1|%2|%3|%4|%5")
+                                  .arg(lines[j])
+                                  .arg(capHeightPx, 0, 'g', 17)
+                                  .arg(x, 0, 'g', 17)
+                                  .arg(y, 0, 'g', 17)
+                                  .arg(int(bold))))
+            painter.drawPath(path);
     }
     painter.restore();
 }

@@ -14,6 +14,8 @@ class QPainter;
 
 namespace Corva {
 
+class CanvasLabelSpriteCache;
+
 struct LotLabelGlyphs
 {
     QPainterPath path; // baseline at y = 0, x from 0, in render-font pixels
@@ -21,8 +23,24 @@ struct LotLabelGlyphs
     double capHeight = 1.0;
     double lineHeight = 1.0; // the font's line height, render-font pixels
 };
-// The outlines of one line of text in the family (empty family: Arial).
-const LotLabelGlyphs& lotLabelGlyphs(const QString& family, const QString& text, bool bold = false);
+// The outlines of one line of text in the family (empty family: Arial). One process-wide cache
+// (read-mostly, under a read-write lock) so every paint thread reuses what any other built;
+// emptied when the font manager's generation changes or it outgrows its bound.
+LotLabelGlyphs lotLabelGlyphs(const QString& family, const QString& text, bool bold = false);
+
+// While alive on a thread, lot label texts drawn there go through the sprite cache (a rebuild
+// of an unchanged view copies labels rasterised by the previous rebuild). Null: no sprites.
+class LotLabelSpriteScope
+{
+public:
+    explicit LotLabelSpriteScope(CanvasLabelSpriteCache* sprites);
+    ~LotLabelSpriteScope();
+    LotLabelSpriteScope(const LotLabelSpriteScope&) = delete;
+    LotLabelSpriteScope& operator=(const LotLabelSpriteScope&) = delete;
+
+private:
+    CanvasLabelSpriteCache* m_previous;
+};
 
 // Width in pixels of the text drawn with cap height `capHeightPx`.
 double lotLabelTextWidthPx(const QString& family, const QString& text, double capHeightPx, bool bold = false);

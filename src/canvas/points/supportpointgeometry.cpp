@@ -91,11 +91,11 @@ SupportPointBoxMetrics supportPointBoxMetrics(const SupportPointCallout& c)
     m.textHeight = std::max(c.text_height * c.scale, 0.05);
     m.inset = 0.75 * m.textHeight;
     auto width = [&](const QString& text, bool bold) {
-        const LotLabelGlyphs& g = lotLabelGlyphs(m.family, text, bold);
+        const LotLabelGlyphs g = lotLabelGlyphs(m.family, text, bold);
         return g.advance * m.textHeight / g.capHeight;
     };
     auto pitch = [&](bool bold) {
-        const LotLabelGlyphs& g = lotLabelGlyphs(m.family, QStringLiteral("H"), bold);
+        const LotLabelGlyphs g = lotLabelGlyphs(m.family, QStringLiteral("H"), bold);
         return m.textHeight * std::max(g.lineHeight / g.capHeight, 1.0);
     };
     const double title = width(m.rows.first(), true);

@@ -50,7 +50,7 @@ SurveyLabelMetrics surveyLabelMetrics(const QString& text, double h, double r, d
             pixelScale = 8.0 / capWorld;
     }
     const double capPx = std::max(capWorld * pixelScale, 0.0);
-    const LotLabelGlyphs& g = lotLabelGlyphs(kArial, text);
+    const LotLabelGlyphs g = lotLabelGlyphs(kArial, text);
     const double k = capPx / g.capHeight;
     const double H = g.lineHeight * k;
     const double A = g.advance * k;

@@ -1,3 +1,4 @@
+#include "canvas/canvaslabelspritecache.h"
 #include "canvas/drawingcanvas.h"
 #include "canvas/lots/manzanalabels.h"
 #include "cad/kit/hatch/modelhatchpattern.h"
@@ -123,6 +124,31 @@ private slots:
         QCOMPARE(CanvasFixtures::inkPixels(renderAt1(canvas).copy(inside), QColor(255, 255, 255)), 0);
         lots[0].fill_hatch_pattern = {};
         QCOMPARE(CanvasFixtures::inkPixels(renderAt1(canvas).copy(inside), QColor(255, 255, 255)), 0);
+    }
+
+    // A rebuild of an unchanged view copies labels from sprites and comes out as a fresh paint.
+    void labelSpritesMatchAFreshPaint()
+    {
+        QList<Lot> lots{squareLot(0, 0, 20), squareLot(20, 0, 20)};
+        DrawingCanvas canvas;
+        canvas.resize(400, 300);
+        canvas.setLots(&lots, -1);
+        canvas.setViewState(QPointF(20, 10), 8.0);
+        canvas.prepareSceneCacheForPaint();
+        canvas.setSelectedLotIndices({1});
+        canvas.prepareSceneCacheForPaint(); // same view: sprites reusable from here on
+        canvas.setSelectedLotIndices({0});
+        canvas.prepareSceneCacheForPaint();
+        QVERIFY(canvas.labelSpriteCache()->hits() > 0);
+        const QImage reused = canvas.sceneImage().convertToFormat(QImage::Format_RGB32);
+
+        DrawingCanvas fresh;
+        fresh.resize(400, 300);
+        fresh.setLots(&lots, -1);
+        fresh.setViewState(QPointF(20, 10), 8.0);
+        fresh.setSelectedLotIndices({0});
+        const QImage painted = fresh.renderSceneImage(fresh.devicePixelRatioF()).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(reused, painted);
     }
 
     void streetLotShowsOnlyItsName()
