@@ -14,6 +14,7 @@
 #include "canvas/canvasviewtransform.h"
 #include "canvas/base/basegeometryrendercache.h"
 #include "canvas/lots/lotfocuscache.h"
+#include "canvas/lots/lotliveedits.h"
 #include "canvas/lots/lotspatialcache.h"
 #include "canvas/lots/sharedvertexlabels.h"
 #include "canvas/points/surveypointpass.h"
@@ -294,6 +295,10 @@ public:
     void applyLotLabelSampleStyle();
     bool lotLabelSampleMode() const { return m_lotLabelSampleMode; }
     QRectF paintLotsPreview(QPainter& painter, const QSize& size, const QRectF& worldRect);
+    // Live edits (insert, move, drag, vertex and segment previews) the lot pass shows; the
+    // canvas input sets them while a tool previews and clears them when it ends.
+    void setLotLiveEdits(const Corva::LotLiveEdits& edits);
+    const Corva::LotLiveEdits& lotLiveEdits() const { return m_lotLiveEdits; }
 
     // --- Survey points and support-point callouts ---
     using SurveyPointGroupCache = Corva::SurveyPointGroupCache;
@@ -433,6 +438,7 @@ private:
     QHash<int, QString> m_lotWarningMarkers;
     bool m_manzanaLabelsShown = true;
     bool m_lotLabelSampleMode = false;
+    Corva::LotLiveEdits m_lotLiveEdits;
 
     // --- Survey points and support-point callouts ---
     QList<Corva::SurveyPointGroupCache> m_surveyGroups;

@@ -177,6 +177,7 @@ void DrawingCanvas::drawLots(QPainter& painter) const
     in.selectedVisualCount = static_cast<int>(m_selection.lots.selected.size());
     in.fonts = m_lotLabelFonts;
     in.sampleMode = m_lotLabelSampleMode;
+    in.edits = &m_lotLiveEdits;
     in.labelReachWorld = lotLabelReachWorld();
     in.viewportPx = QRectF(QPointF(0, 0), m_view.size());
     // Labels of an unchanged view are copied from the previous rebuild's sprites (GUI thread
@@ -253,6 +254,8 @@ void DrawingCanvas::drawManzanaLabels(QPainter& painter)
         in.format = config->formatConfig();
     in.activeIndex = m_selection.lots.active;
     in.selected = &m_selection.lots.selected;
+    in.moving = m_lotLiveEdits.moving();
+    in.moveDelta = m_lotLiveEdits.moveDelta;
     if (paintManzanaLabels(painter, in, m_manzanaLabelAnchors))
         emit manzanaLabelAnchorsChanged();
 }
@@ -350,4 +353,10 @@ QRectF DrawingCanvas::paintLotsPreview(QPainter& painter, const QSize& size, con
         }
     }
     return bounds;
+}
+
+void DrawingCanvas::setLotLiveEdits(const LotLiveEdits& edits)
+{
+    m_lotLiveEdits = edits;
+    update();
 }

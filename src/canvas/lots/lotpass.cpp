@@ -19,6 +19,7 @@
 #include "canvas/lots/lotlabelgeometry.h"
 #include "canvas/lots/lotlabelmeasures.h"
 #include "canvas/lots/lotlabeltext.h"
+#include "canvas/lots/lotliveedits.h"
 #include "canvas/lots/lotpaintplan.h"
 #include "model/format/coordinateorder.h"
 #include "model/lot/lot.h"
@@ -135,12 +136,10 @@ LotCentralCallout::Plan centralCalloutPlan(const Lot& lot, const QList<Vertex>& 
                                    false);
 }
 
-QString centroidCoordinates(const Lot& lot, const FormatConfig& format)
+QString centroidCoordinates(const QPointF& centre, const FormatConfig& format)
 {
-    if (lot.metrics_dirty)
-        lot.recalcMetrics();
     const bool northFirst = cdtCoordinateOrderIsNorthEast(cdtCoordinateOrder(format));
-    return LotCentralCallout::coordinates(QPointF(lot.centro.x, lot.centro.y), format.decimales_coordenada, northFirst);
+    return LotCentralCallout::coordinates(centre, format.decimales_coordenada, northFirst);
 }
 
 class LotPainter
@@ -159,6 +158,9 @@ private:
         int index = -1;
         const Lot* lot = nullptr;
         const LotSpatialCacheEntry* entry = nullptr;
+        LotSpatialCacheEntry edited; // for a lot under live edit: computed from its preview ring
+        QList<Vertex> vertices;      // the preview vertices (the lot's own without an edit)
+        QPointF centre;              // the lot's centre, displaced under the move preview
         LotPaintState paint;
         LotLabelValues v;
         bool focus = false;
@@ -192,6 +194,8 @@ private:
     bool dark = false;
     QSet<int> activeSharedNumbers;
     QSet<int> labelledShared;
+    const SharedVertexLabelNumbering* shared = nullptr; // the cache, or previewNumbering
+    SharedVertexLabelNumbering previewNumbering;
 };
 
 void LotPainter::run()
@@ -211,6 +215,23 @@ void LotPainter::run()
     }
     QList<int> candidates = in.spatial->query(query);
     QSet<int> candidateSet(candidates.cbegin(), candidates.cend());
+    const QSet<int> none;
+    const QSet<int>& selected = in.selected ? *in.selected : none;
+    const LotLiveEdits edits = in.edits ? *in.edits : LotLiveEdits{};
+    // Lots moved into view by a live edit: their cached bounds do not say so.
+    for (int i : edits.touchedLots(selected)) {
+        if (i < 0 || i >= lots.size() || candidateSet.contains(i))
+            continue;
+        bool edited = false;
+        const QList<Vertex> ring = liveEditLotVertices(i, lots[i], edits, selected, &edited);
+        if (!edited || ring.size() < 2)
+            continue;
+        const QRectF b = vertexChainWorldBounds(ring, true);
+        if (b.width() > 0.0 && b.height() > 0.0 && rectsTouch(b, query)) {
+            candidates.append(i);
+            candidateSet.insert(i);
+        }
+    }
     for (int i = 0; i < lots.size(); ++i) {
         if (candidateSet.contains(i) || !lots[i].central_label_outside.value_or(s.centralLabelsOutside))
             continue;
@@ -220,31 +241,59 @@ void LotPainter::run()
             candidateSet.insert(i);
         }
     }
-    const QSet<int> none;
-    const QSet<int>& selected = in.selected ? *in.selected : none;
     const QList<int> order = lotDrawOrder(candidates, in.activeIndex, selected);
 
-    if (in.shared && in.activeIndex >= 0 && in.activeIndex < lots.size() && candidateSet.contains(in.activeIndex)) {
+    // Shared-vertex numbers follow the previewed geometry in the same frame.
+    shared = in.shared;
+    if (in.shared && edits.any()) {
+        QList<QList<Vertex>> rings;
+        rings.reserve(lots.size());
+        for (int i = 0; i < lots.size(); ++i)
+            rings.append(liveEditLotVertices(i, lots[i], edits, selected));
+        QList<SharedVertexRing> views;
+        for (int i = 0; i < lots.size(); ++i)
+            views.append({&rings[i], lots[i].is_visible});
+        previewNumbering = computeSharedVertexNumbering(views, s.vertexLabelPrefix, s.alphabeticVertexNaming);
+        shared = &previewNumbering;
+    }
+    if (shared && in.activeIndex >= 0 && in.activeIndex < lots.size() && candidateSet.contains(in.activeIndex)) {
         const Lot& a = lots[in.activeIndex];
         const LotLabelValues v = resolveLotLabelValues(a, s);
         if (a.is_visible && !a.es_calle && !a.labels_hidden && v.showVertices
-            && in.activeIndex < in.shared->numbers.size())
-            for (int n : in.shared->numbers[in.activeIndex])
+            && in.activeIndex < shared->numbers.size())
+            for (int n : shared->numbers[in.activeIndex])
                 if (n > 0)
                     activeSharedNumbers.insert(n);
     }
 
-    const bool heavy = false; // no move preview without the input tools' state
+    // Under a heavy move preview (more than 30 selected entities) moving lots lose their labels.
+    const bool heavy = edits.moving() && in.selectedVisualCount > 30;
     for (int i : order) {
         const Lot& lot = lots[i];
-        if (!lot.is_visible || lot.vertices.size() < 2)
+        if (!lot.is_visible)
             continue;
         LotState st;
         st.index = i;
         st.lot = &lot;
-        st.entry = in.spatial->entry(i);
+        bool edited = false;
+        st.vertices = liveEditLotVertices(i, lot, edits, selected, &edited);
+        if (st.vertices.size() < 2)
+            continue;
+        if (edited) {
+            Lot copy;
+            copy.vertices = st.vertices;
+            st.edited = lotSpatialCacheEntry(copy);
+            st.entry = &st.edited;
+        } else {
+            st.entry = in.spatial->entry(i);
+        }
         if (!st.entry)
             continue;
+        if (lot.metrics_dirty)
+            lot.recalcMetrics();
+        st.centre = QPointF(lot.centro.x, lot.centro.y);
+        if (edits.moving() && selected.contains(i))
+            st.centre += edits.moveDelta;
         st.v = resolveLotLabelValues(lot, s);
         if (!rectsTouch(st.entry->bounds, expanded) && !st.v.centralOutside)
             continue;
@@ -294,7 +343,14 @@ void LotPainter::paintOutline(const LotState& st, double width)
         if (lot.fill_hatch_pattern.isEmpty()) {
             p.fillPath(path, fill);
         } else {
-            const QJsonObject hatch = LotHatch::data(lot);
+            QJsonObject hatch;
+            if (st.entry == &st.edited) {
+                Lot preview = lot;
+                preview.vertices = st.vertices;
+                hatch = LotHatch::data(preview);
+            } else {
+                hatch = LotHatch::data(lot);
+            }
             if (!hatch.isEmpty()) {
                 p.save();
                 const QPointF o = view.worldToScreen(QPointF(0, 0));
@@ -341,11 +397,10 @@ void LotPainter::paintOutline(const LotState& st, double width)
 
 void LotPainter::paintVertices(const LotState& st)
 {
-    const Lot& lot = *st.lot;
-    const QList<Vertex>& ring = lot.vertices;
+    const QList<Vertex>& ring = st.vertices;
     const qsizetype n = ring.size();
     const double scale = view.scale();
-    const QList<int>* numbers = in.shared && st.index < in.shared->numbers.size() ? &in.shared->numbers[st.index] : nullptr;
+    const QList<int>* numbers = shared && st.index < shared->numbers.size() ? &shared->numbers[st.index] : nullptr;
     if (!st.v.showVertices)
         return;
     // Markers.
@@ -380,7 +435,7 @@ void LotPainter::paintVertices(const LotState& st)
                 continue;
             if (!st.paint.active && activeSharedNumbers.contains(number))
                 continue;
-            const SharedVertexLabelCacheEntry e = in.shared->entries.value(number);
+            const SharedVertexLabelCacheEntry e = shared->entries.value(number);
             text = !e.label.isEmpty() ? e.label
                                       : formatProjectVertexLabel(QString::number(number), number - 1, s.vertexLabelPrefix,
                                                                  s.alphabeticVertexNaming);
@@ -405,7 +460,7 @@ void LotPainter::paintGrips(const LotState& st)
     p.setPen(QPen(QColor(0, 120, 255), 1.2));
     p.setBrush(QColor(255, 255, 255));
     QPointF last(-1e9, -1e9);
-    for (const Vertex& v : st.lot->vertices) {
+    for (const Vertex& v : st.vertices) {
         const QPointF sp = view.worldToScreen(pos(v));
         const QPointF d = sp - last;
         if (d.x() * d.x() + d.y() * d.y() < 36.0)
@@ -422,7 +477,7 @@ void LotPainter::paintSides(const LotState& st)
     const bool bearings = s.showBearingLabels;
     if (!distances && !bearings)
         return;
-    const QList<Vertex>& ring = st.lot->vertices;
+    const QList<Vertex>& ring = st.vertices;
     const qsizetype n = ring.size();
     const double scale = view.scale();
     const int decimals = std::max(in.format.decimales_distancia, 0);
@@ -516,7 +571,7 @@ void LotPainter::paintDirectrices(const LotState& st, const QList<DirectrixSegme
     config.interiorPoint = st.entry->interiorPoint;
     config.laneCount = 41;
     QList<QPointF> ring;
-    for (const Vertex& v : st.lot->vertices)
+    for (const Vertex& v : st.vertices)
         ring.append(pos(v));
     QList<QPainterPath> occupied;
     const QList<DirectrixPlan> plans = planDistanceDirectrices(inputs, config, st.boundary, ring, &occupied);
@@ -558,7 +613,7 @@ void LotPainter::paintDirectrices(const LotState& st, const QList<DirectrixSegme
 
 void LotPainter::paintAngles(const LotState& st)
 {
-    const QList<Vertex>& ring = st.lot->vertices;
+    const QList<Vertex>& ring = st.vertices;
     if (!st.v.showAngles || ring.size() <= 2)
         return;
     const Lot& lot = *st.lot;
@@ -626,12 +681,10 @@ void LotPainter::paintAngles(const LotState& st)
 void LotPainter::paintCentral(const LotState& st)
 {
     const Lot& lot = *st.lot;
-    if (lot.vertices.isEmpty())
+    if (st.vertices.isEmpty())
         return;
-    if (lot.metrics_dirty)
-        lot.recalcMetrics();
     const double scale = view.scale();
-    const QPointF c(lot.centro.x, lot.centro.y);
+    const QPointF c = st.centre;
     const QList<CentralRow> rows = lotCentralLabels(lot, st.index, st.v, s, in.format, in.sideLength, in.reportedArea);
     auto rowColour = [&](int kind) {
         switch (kind) {
@@ -657,13 +710,13 @@ void LotPainter::paintCentral(const LotState& st)
         }
         if (centroidShown && st.v.centroidTextHeight > 0.01) {
             LotCentralCallout::Row row;
-            row.text = centroidCoordinates(lot, in.format);
+            row.text = centroidCoordinates(c, in.format);
             row.height = st.v.centroidTextHeight;
             row.color = centroidInk;
             row.fontFamily = centroidFamily;
             callout.append(row);
         }
-        const LotCentralCallout::Plan plan = centralCalloutPlan(lot, lot.vertices, st.v, s, in.format, callout);
+        const LotCentralCallout::Plan plan = centralCalloutPlan(lot, st.vertices, st.v, s, in.format, callout);
         if (plan.isValid()) {
             const QPointF o = view.worldToScreen(QPointF(0, 0));
             LotCentralCallout::paint(p, plan, QTransform(scale, 0, 0, -scale, o.x(), o.y()));
@@ -764,7 +817,9 @@ QRectF lotCentralCalloutWorldBounds(const Lot& lot, int index, const CanvasLotLa
     }
     if (!lot.es_calle && s.showCentroid && v.centroidTextHeight > 0.01) {
         LotCentralCallout::Row row;
-        row.text = centroidCoordinates(lot, format);
+        if (lot.metrics_dirty)
+            lot.recalcMetrics();
+        row.text = centroidCoordinates(QPointF(lot.centro.x, lot.centro.y), format);
         row.height = v.centroidTextHeight;
         rows.append(row);
     }

@@ -28,6 +28,7 @@ namespace Corva {
 
 class Lot;
 class CanvasViewTransform;
+struct LotLiveEdits;
 struct CanvasLotLabelSettings;
 struct CanvasLotColors;
 struct CanvasDisplayToggles;
@@ -51,6 +52,7 @@ struct LotPassInputs
     int activeIndex = -1;
     const QSet<int>* selected = nullptr;
     int selectedVisualCount = 0;
+    const LotLiveEdits* edits = nullptr; // null: no live edit
     double labelReachWorld = 0.0;
     QRectF viewportPx;
     SegmentLengthFunction sideLength;             // empty: planar lengths

@@ -20,9 +20,9 @@ namespace Corva {
 
 namespace {
 
-QList<QPointF> sampled(const Lot& lot)
+QList<QPointF> sampled(const QList<Vertex>& ring)
 {
-    return sampledWorldPathPoints(lot.vertices, true, 0.01, 1024);
+    return sampledWorldPathPoints(ring, true, 0.01, 1024);
 }
 
 QRectF pointsBounds(const QList<QPointF>& pts)
@@ -136,15 +136,23 @@ bool paintManzanaLabels(QPainter& painter, const ManzanaLabelInputs& in, QHash<Q
     const QHash<QString, QList<int>> groups = manzanaLabelGroups(lots);
     for (auto g = groups.cbegin(); g != groups.cend(); ++g) {
         const QString text = manzanaLabelText(in.labels->manzanaPrefix, g.key());
+        const QList<int>& members = g.value();
+        // A group being moved follows the move and settles again after it.
+        bool moved = false;
+        if (in.moving && in.selected)
+            for (int i : members)
+                moved = moved || in.selected->contains(i);
+        auto ring = [&](int i) {
+            return moved && in.selected->contains(i) ? translatedVertices(lots[i].vertices, in.moveDelta) : lots[i].vertices;
+        };
         QPointF anchor;
         if (const auto it = anchors.constFind(g.key()); it != anchors.cend()) {
-            anchor = it.value();
+            anchor = it.value() + (moved ? in.moveDelta : QPointF());
         } else {
-            const QList<int>& members = g.value();
             QPointF mean;
             int largest = members.first();
             for (int i : members) {
-                mean += safeInteriorPoint(lots[i].vertices);
+                mean += safeInteriorPoint(ring(i));
                 if (lots[i].metrics_dirty)
                     lots[i].recalcMetrics();
                 if (lots[i].area > lots[largest].area)
@@ -153,15 +161,15 @@ bool paintManzanaLabels(QPainter& painter, const ManzanaLabelInputs& in, QHash<Q
             mean /= members.size();
             int containing = -1;
             for (int i : members)
-                if (containing < 0 && pointInPolygonInclusive(mean, lots[i].vertices))
+                if (containing < 0 && pointInPolygonInclusive(mean, ring(i)))
                     containing = i;
-            anchor = containing >= 0 ? mean : safeInteriorPoint(lots[largest].vertices);
+            anchor = containing >= 0 ? mean : safeInteriorPoint(ring(largest));
             QList<QRectF> bounds;
             for (int i : members)
-                bounds.append(pointsBounds(sampled(lots[i])));
+                bounds.append(pointsBounds(sampled(ring(i))));
             if (members.size() > 1 && manzanaGroupIsScattered(bounds)) {
                 const int target = containing >= 0 ? containing : largest;
-                const QList<QPointF> outline = sampled(lots[target]);
+                const QList<QPointF> outline = sampled(ring(target));
                 const QRectF b = pointsBounds(outline);
                 const double k = 480.0 / std::max(std::max(b.width(), b.height()), 1e-6);
                 const double hl = 1.3 * height * k;
@@ -179,8 +187,10 @@ bool paintManzanaLabels(QPainter& painter, const ManzanaLabelInputs& in, QHash<Q
                 const QPointF c = b.center();
                 anchor = QPointF(c.x() + local.x() / k, c.y() - local.y() / k);
             }
-            anchors.insert(g.key(), anchor);
-            changed = true;
+            if (!moved) {
+                anchors.insert(g.key(), anchor);
+                changed = true;
+            }
         }
         const QPointF sp = view.worldToScreen(anchor);
         drawLotLabelText(painter, family, sp, text, height * view.scale(), in.colour, 0.0,

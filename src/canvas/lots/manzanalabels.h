@@ -34,6 +34,8 @@ struct ManzanaLabelInputs
     FormatConfig format;
     int activeIndex = -1;
     const QSet<int>* selected = nullptr;
+    bool moving = false; // a move preview displaces the selected lots by moveDelta
+    QPointF moveDelta;
 };
 
 // Lot indices per block key: visible, non-street lots of more than 2 vertices whose block

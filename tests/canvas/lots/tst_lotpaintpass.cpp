@@ -151,6 +151,56 @@ private slots:
         QCOMPARE(reused, painted);
     }
 
+    void liveEditVertices()
+    {
+        const Lot lot = squareLot(0, 0, 10);
+        LotLiveEdits e;
+        bool edited = true;
+        QCOMPARE(liveEditLotVertices(0, lot, e, {}, &edited).size(), 4);
+        QVERIFY(!edited);
+        e.insertLot = 0;
+        e.insertPosition = 1;
+        e.insertPoint = QPointF(5, -2);
+        e.movePreview = true;
+        e.moveDelta = QPointF(100, 0);
+        e.segmentLot = 0;
+        e.segmentIndex = 4; // the closing side of the five-vertex ring
+        e.segmentStart = QPointF(-1, 11);
+        e.segmentEnd = QPointF(-1, -1);
+        const QList<Vertex> v = liveEditLotVertices(0, lot, e, {0}, &edited);
+        QVERIFY(edited);
+        QCOMPARE(v.size(), 5);
+        QCOMPARE(v[1].pos.x, 105.0);
+        QCOMPARE(v[4].pos.x, -1.0);
+        QCOMPARE(v[0].pos.y, -1.0); // the segment's end wraps to the first vertex
+        // Not selected: the move does not apply, the insert does.
+        QCOMPARE(liveEditLotVertices(0, lot, e, {}, &edited)[1].pos.x, 5.0);
+        e.movePreview = false;
+        QCOMPARE(e.touchedLots({0, 3}), (QList<int>{0}));
+        e.movePreview = true;
+        QCOMPARE(e.touchedLots({3}), (QList<int>{0, 3}));
+    }
+
+    // A lot moved into view by the move preview is painted, with its labels.
+    void movePreviewBringsLotsIntoView()
+    {
+        DrawingCanvas canvas;
+        canvas.resize(400, 300);
+        QList<Lot> lots{squareLot(0, 0, 10), squareLot(5000, 0, 10)};
+        canvas.setLots(&lots, -1);
+        canvas.setViewState(QPointF(5, 5), 10.0);
+        canvas.setSelectedLotIndices({1});
+        const int before = CanvasFixtures::inkPixels(renderAt1(canvas), QColor(255, 255, 255));
+        LotLiveEdits e;
+        e.movePreview = true;
+        e.moveDelta = QPointF(-4980, 0); // lot 1 now at x 20..30, next to lot 0
+        canvas.setLotLiveEdits(e);
+        const int during = CanvasFixtures::inkPixels(renderAt1(canvas), QColor(255, 255, 255));
+        QVERIFY(during > before + 200);
+        canvas.setLotLiveEdits({});
+        QCOMPARE(CanvasFixtures::inkPixels(renderAt1(canvas), QColor(255, 255, 255)), before);
+    }
+
     void streetLotShowsOnlyItsName()
     {
         DrawingCanvas canvas;
@@ -234,6 +284,18 @@ private slots:
         canvas.setLots(&lots, -1);
         QCOMPARE(spy.count(), 2); // cleared
         QVERIFY(canvas.manzanaLabelAnchors().isEmpty());
+        // While its lots are being moved a block's label follows them and nothing is stored.
+        canvas.setSelectedLotIndices({0, 1, 2});
+        LotLiveEdits move;
+        move.movePreview = true;
+        move.moveDelta = QPointF(3, 0);
+        canvas.setLotLiveEdits(move);
+        canvas.ensureManzanaLabelAnchors();
+        QVERIFY(canvas.manzanaLabelAnchors().isEmpty());
+        QCOMPARE(spy.count(), 2);
+        canvas.setLotLiveEdits({});
+        canvas.ensureManzanaLabelAnchors();
+        QCOMPARE(canvas.manzanaLabelAnchors().value("B"), first);
     }
 
     void blockGroupsAndText()
