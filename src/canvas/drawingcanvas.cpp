@@ -531,6 +531,7 @@ void DrawingCanvas::paintGL()
     else
         drawCanvasScene(p);
     drawLotWarningMarkers(p);
+    drawSurveyLabelDragOverlay(p);
     // Live overlays (tool previews, hover, crosshair) are painted here by the input code.
 }
 
@@ -615,17 +616,7 @@ namespace {
 
 QPainterPath screenPath(const QList<QPointF>& world, const CanvasViewTransform& view, bool closed)
 {
-    QPainterPath path;
-    for (int i = 0; i < world.size(); ++i) {
-        const QPointF s = view.worldToScreen(world[i]);
-        if (i == 0)
-            path.moveTo(s);
-        else
-            path.lineTo(s);
-    }
-    if (closed && world.size() > 2)
-        path.closeSubpath();
-    return path;
+    return worldPointsScreenPath(world, view, closed);
 }
 
 QPen cosmeticPen(const QColor& c, double width)

@@ -317,6 +317,10 @@ public:
     // The elevation of the nearest survey point or vertex within the radius; `fallbackZ` (the
     // callout's own elevation) when nothing lies there.
     double supportPointElevationAt(const QPointF& world, double radius, double fallbackZ) const;
+    // A survey label drag (started and moved by the canvas input): the dragged point's label is
+    // drawn at the drag position by the overlay instead of by the scene pass.
+    void setSurveyLabelDrag(bool active, int pointIndex, const QPointF& world);
+    void drawSurveyLabelDragOverlay(QPainter& painter) const;
 
 signals:
     void selectionChanged();
@@ -446,4 +450,7 @@ private:
     QByteArray m_surveyLabelSignature;
     QHash<QString, int> m_surveyLabelSlotMemo;
     QHash<QString, int> m_surveyGroupSlotMemo;
+    bool m_surveyLabelDragActive = false;
+    int m_surveyLabelDragIndex = -1;
+    QPointF m_surveyLabelDragWorld;
 };

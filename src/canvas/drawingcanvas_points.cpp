@@ -92,6 +92,7 @@ void DrawingCanvas::drawSurveyPoints(QPainter& painter)
     in.view = &m_view;
     in.selected = &m_selection.surveyPoints;
     in.manySelected = m_selection.surveyPoints.size() > 30;
+    in.draggedLabelPoint = m_surveyLabelDragActive ? m_surveyLabelDragIndex : -1;
     in.dark = m_theme == Dark;
     in.viewportPx = QRectF(0, 0, width(), height());
     paintSurveyPoints(painter, in);
@@ -279,4 +280,30 @@ void DrawingCanvas::drawSupportPointCallouts(QPainter& painter)
         paintSupportPointCallout(painter, c, m_view, selected, dark);
     }
     painter.restore();
+}
+
+void DrawingCanvas::setSurveyLabelDrag(bool active, int pointIndex, const QPointF& world)
+{
+    const bool wasActive = m_surveyLabelDragActive;
+    m_surveyLabelDragActive = active;
+    m_surveyLabelDragIndex = active ? pointIndex : -1;
+    m_surveyLabelDragWorld = world;
+    // Starting or ending a drag changes the scene (the label leaves or rejoins it); moving it
+    // only the overlay.
+    if (active != wasActive)
+        update();
+    else
+        requestOverlayRefresh();
+}
+
+void DrawingCanvas::drawSurveyLabelDragOverlay(QPainter& painter) const
+{
+    if (!m_surveyLabelDragActive || !m_surveyPoints)
+        return;
+    for (const SurveyPointGroupCache& g : m_surveyGroups) {
+        if (!g.memberIndices.isEmpty() && g.memberIndices.first() == m_surveyLabelDragIndex) {
+            paintSurveyLabelDrag(painter, g, m_points, m_view, m_surveyLabelDragWorld);
+            return;
+        }
+    }
 }

@@ -64,17 +64,7 @@ QPainterPath worldPath(const QList<QPointF>& pts)
 
 QPainterPath screenPath(const QList<QPointF>& world, const CanvasViewTransform& view)
 {
-    QPainterPath path;
-    for (int i = 0; i < world.size(); ++i) {
-        const QPointF s = view.worldToScreen(world[i]);
-        if (i == 0)
-            path.moveTo(s);
-        else
-            path.lineTo(s);
-    }
-    if (world.size() > 2)
-        path.closeSubpath();
-    return path;
+    return worldPointsScreenPath(world, view, true);
 }
 
 using CentralRow = LotCentralLabel;

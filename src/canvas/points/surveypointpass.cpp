@@ -241,7 +241,7 @@ void paintSurveyPoints(QPainter& painter, const SurveyPassInputs& in)
         }
         if (selected && in.manySelected)
             continue;
-        if (!s.showLabels || g.labelText.isEmpty())
+        if (!s.showLabels || g.labelText.isEmpty() || g.memberIndices.first() == in.draggedLabelPoint)
             continue;
         const double h = effectiveTextHeight(g, s);
         const SurveyLabelMetrics lm = surveyLabelMetrics(g.labelText, h, r, zoom);
@@ -271,6 +271,30 @@ void paintSurveyPoints(QPainter& painter, const SurveyPassInputs& in)
         drawLotLabelText(painter, kArial, at, g.labelText, 1.2 * h * zoom, colour, 0.0,
                          int(align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
     }
+    painter.restore();
+}
+
+void paintSurveyLabelDrag(QPainter& painter, const SurveyPointGroupCache& g, const CanvasSurveyPointSettings& s,
+                          const CanvasViewTransform& view, const QPointF& dragWorld)
+{
+    if (g.labelText.isEmpty())
+        return;
+    const double h = effectiveTextHeight(g, s);
+    const SurveyLabelMetrics m = surveyLabelMetrics(g.labelText, h, effectiveRadius(g, s), view.scale());
+    const QPointF centre = view.worldToScreen(dragWorld);
+    const QRectF box(centre.x() - m.boxSizePx.width() / 2.0, centre.y() - m.boxSizePx.height() / 2.0,
+                     m.boxSizePx.width(), m.boxSizePx.height());
+    const QColor colour = g.labelColor.isValid() ? g.labelColor : g.color;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPen pen(QColor(30, 144, 255), 1.0, Qt::DashLine);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(view.worldToScreen(g.anchor), centre);
+    painter.drawRect(box.adjusted(-2, -2, 2, 2));
+    drawLotLabelText(painter, kArial, centre, g.labelText, 1.2 * h * view.scale(), colour, 0.0,
+                     Qt::AlignHCenter | Qt::AlignVCenter);
     painter.restore();
 }
 

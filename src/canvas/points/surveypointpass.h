@@ -74,10 +74,16 @@ struct SurveyPassInputs
     const CanvasViewTransform* view = nullptr;
     const QSet<int>* selected = nullptr;
     bool manySelected = false;
+    int draggedLabelPoint = -1; // its group's label is drawn by the drag overlay
     bool dark = false;
     QRectF viewportPx;
 };
 void paintSurveyPoints(QPainter& painter, const SurveyPassInputs& in);
+
+// The dragged label: a dashed line from the group's anchor to a dashed box around the text
+// centred at the drag position.
+void paintSurveyLabelDrag(QPainter& painter, const SurveyPointGroupCache& group, const CanvasSurveyPointSettings& settings,
+                          const CanvasViewTransform& view, const QPointF& dragWorld);
 
 // Draws a survey point symbol of radius R px at the screen point with the pen's colour.
 void paintSurveyPointSymbol(QPainter& painter, const QPointF& centre, double radius, const QString& shape);

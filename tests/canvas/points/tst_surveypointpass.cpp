@@ -6,6 +6,7 @@
 #include "../common/canvasfixtures.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -67,6 +68,20 @@ private slots:
         QPointF centre;
         QCOMPARE(canvas.hitTestSurveyPointLabel(canvas.worldToScreen(boxes[1].center()), &centre), 2);
         QCOMPARE(centre, boxes[1].center());
+        // A dragged label leaves the scene and is drawn by the overlay at the drag position.
+        const QImage withLabel = canvas.renderSceneImage(1.0);
+        canvas.setSurveyLabelDrag(true, 2, QPointF(20, 5));
+        const QImage withoutLabel = canvas.renderSceneImage(1.0);
+        QVERIFY(inkPixels(withoutLabel, QColor(255, 255, 255)) < inkPixels(withLabel, QColor(255, 255, 255)));
+        QImage overlay(400, 300, QImage::Format_ARGB32_Premultiplied);
+        overlay.fill(Qt::white);
+        {
+            QPainter p(&overlay);
+            canvas.drawSurveyLabelDragOverlay(p);
+        }
+        const QPointF at = canvas.worldToScreen(QPointF(20, 5));
+        QVERIFY(inkPixels(overlay.copy(QRect(at.toPoint() - QPoint(30, 15), QSize(60, 30))), QColor(255, 255, 255)) > 10);
+        canvas.setSurveyLabelDrag(false, -1, {});
         // Zooming changes no slot and announces nothing new.
         canvas.zoomIn();
         canvas.renderSceneImage(1.0);
