@@ -17,6 +17,7 @@
 #include "canvas/lots/lotliveedits.h"
 #include "canvas/lots/lotspatialcache.h"
 #include "canvas/lots/sharedvertexlabels.h"
+#include "canvas/points/supportpointgeometry.h"
 #include "canvas/points/surveypointpass.h"
 #include "dxf/dxfbridge.h"
 #include "model/format/formatconfig.h"
@@ -320,6 +321,11 @@ public:
     // A survey label drag (started and moved by the canvas input): the dragged point's label is
     // drawn at the drag position by the overlay instead of by the scene pass.
     void setSurveyLabelDrag(bool active, int pointIndex, const QPointF& world);
+    // The hovered callout and grip kind (1 point, 2 box) and a running grip drag (the canvas
+    // input sets them); the callout pass draws the hover frame, the active grip and the dragged
+    // callout.
+    void setSupportPointCalloutHover(int index, int gripKind);
+    void setSupportPointGripDrag(bool active, int index, int gripKind, const QPointF& world);
     void drawSurveyLabelDragOverlay(QPainter& painter) const;
 
 signals:
@@ -450,6 +456,9 @@ private:
     QByteArray m_surveyLabelSignature;
     QHash<QString, int> m_surveyLabelSlotMemo;
     QHash<QString, int> m_surveyGroupSlotMemo;
+    Corva::SupportPointCalloutInteraction m_supportPointInteraction;
+    // Survey points (visible), then every vertex of base geometries, polylines and lots.
+    QList<Corva::Vec3> elevationCandidates() const;
     bool m_surveyLabelDragActive = false;
     int m_surveyLabelDragIndex = -1;
     QPointF m_surveyLabelDragWorld;

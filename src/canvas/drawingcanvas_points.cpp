@@ -239,6 +239,11 @@ int DrawingCanvas::hitTestSupportPointGrip(const QPointF& world, int* index) con
 
 double DrawingCanvas::supportPointElevationAt(const QPointF& world, double radius, double fallbackZ) const
 {
+    return supportPointDroppedElevation(fallbackZ, supportPointElevationNear(elevationCandidates(), world, radius));
+}
+
+QList<Vec3> DrawingCanvas::elevationCandidates() const
+{
     QList<Vec3> candidates;
     if (m_surveyPoints)
         for (const SurveyPoint& p : *m_surveyPoints)
@@ -255,7 +260,7 @@ double DrawingCanvas::supportPointElevationAt(const QPointF& world, double radiu
         for (const Lot& lot : *m_lots)
             for (const Vertex& v : lot.vertices)
                 candidates.append(v.pos);
-    return supportPointDroppedElevation(fallbackZ, supportPointElevationNear(candidates, world, radius));
+    return candidates;
 }
 
 void DrawingCanvas::drawSupportPointCallouts(QPainter& painter)
@@ -268,16 +273,26 @@ void DrawingCanvas::drawSupportPointCallouts(QPainter& painter)
     const double grow = std::max(20.0 / std::max(zoom, 1e-6), 0.0);
     const QRectF visible = m_view.visibleWorldRect().adjusted(-grow, -grow, grow, grow);
     const bool dark = m_theme == Dark;
+    const SupportPointCalloutInteraction& ui = m_supportPointInteraction;
     for (int i = 0; i < m_supportPointCallouts->size(); ++i) {
-        const SupportPointCallout& c = m_supportPointCallouts->at(i);
+        SupportPointCallout c = m_supportPointCallouts->at(i);
         if (!c.is_visible)
             continue;
+        if (ui.dragActive && ui.dragIndex == i) {
+            // A point dragged over nothing keeps its own elevation instead of dropping to 0.
+            std::optional<double> z;
+            if (ui.dragKind == 1)
+                z = supportPointElevationNear(elevationCandidates(), ui.dragPoint, 12.0 / std::max(zoom, 1e-6));
+            c = draggedSupportPointCallout(c, ui.dragKind, ui.dragPoint, z);
+        }
         const QRectF box = supportPointBoxRect(c);
         const QPointF point(c.point.x, c.point.y);
         if (!box.intersects(visible) && !visible.contains(point))
             continue;
         const bool selected = m_selection.supportPointCallouts.contains(i);
-        paintSupportPointCallout(painter, c, m_view, selected, dark);
+        const bool hovered = ui.hoverIndex == i;
+        paintSupportPointCallout(painter, c, m_view, selected, dark, hovered, hovered ? ui.hoverKind : 0,
+                                 m_selection.supportPointCallouts.size() < 31);
     }
     painter.restore();
 }
@@ -306,4 +321,22 @@ void DrawingCanvas::drawSurveyLabelDragOverlay(QPainter& painter) const
             return;
         }
     }
+}
+
+void DrawingCanvas::setSupportPointCalloutHover(int index, int gripKind)
+{
+    if (m_supportPointInteraction.hoverIndex == index && m_supportPointInteraction.hoverKind == gripKind)
+        return;
+    m_supportPointInteraction.hoverIndex = index;
+    m_supportPointInteraction.hoverKind = gripKind;
+    update();
+}
+
+void DrawingCanvas::setSupportPointGripDrag(bool active, int index, int gripKind, const QPointF& world)
+{
+    m_supportPointInteraction.dragActive = active;
+    m_supportPointInteraction.dragIndex = active ? index : -1;
+    m_supportPointInteraction.dragKind = active ? gripKind : 0;
+    m_supportPointInteraction.dragPoint = world;
+    update();
 }

@@ -114,8 +114,23 @@ QRectF supportPointBoxRect(const SupportPointCallout& callout)
     return supportPointBoxMetrics(callout).box;
 }
 
+SupportPointCallout draggedSupportPointCallout(const SupportPointCallout& callout, int gripKind, const QPointF& point,
+                                               const std::optional<double>& elevationUnderPoint)
+{
+    SupportPointCallout out = callout;
+    if (gripKind == 2) {
+        out.label_pos.x = point.x();
+        out.label_pos.y = point.y();
+    } else if (gripKind == 1) {
+        out.point.x = point.x();
+        out.point.y = point.y();
+        out.point.z = supportPointDroppedElevation(callout.point.z, elevationUnderPoint);
+    }
+    return out;
+}
+
 void paintSupportPointCallout(QPainter& painter, const SupportPointCallout& c, const CanvasViewTransform& view,
-                              bool selected, bool dark)
+                              bool selected, bool dark, bool hovered, int activeGrip, bool grips)
 {
     const SupportPointBoxMetrics m = supportPointBoxMetrics(c);
     const double zoom = view.scale();
@@ -199,9 +214,10 @@ void paintSupportPointCallout(QPainter& painter, const SupportPointCallout& c, c
             path = supportPointBeveledBoxPath(r);
         return path;
     };
-    if (selected) {
-        QPen frame(dark ? QColor(0, 210, 255, 185) : QColor(0, 120, 255, 170), 5.0, Qt::SolidLine, Qt::RoundCap,
-                   Qt::RoundJoin);
+    if (selected || hovered) {
+        QColor ink = dark ? QColor(0, 210, 255) : QColor(0, 120, 255);
+        ink.setAlpha(selected ? (dark ? 185 : 170) : (dark ? 125 : 110));
+        QPen frame(ink, selected ? 5.0 : 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         frame.setCosmetic(true);
         painter.setPen(frame);
         painter.setBrush(Qt::NoBrush);
@@ -221,13 +237,17 @@ void paintSupportPointCallout(QPainter& painter, const SupportPointCallout& c, c
         drawLotLabelText(painter, m.family, at, m.rows[i], capPx, textInk, 0.0, Qt::AlignLeft | Qt::AlignVCenter, i == 0);
     }
 
-    if (selected) {
+    if (selected && grips) {
         QPen gripPen(QColor(0, 120, 255), 1.6);
         gripPen.setCosmetic(true);
         painter.setPen(gripPen);
-        painter.setBrush(Qt::white);
-        for (const QPointF& g : {P, screenBox.center()})
-            painter.drawRect(QRectF(g.x() - 3.5, g.y() - 3.5, 7, 7));
+        const QPointF points[2] = {P, screenBox.center()};
+        for (int k = 0; k < 2; ++k) {
+            const bool active = hovered && activeGrip == k + 1;
+            const double half = active ? 4.5 : 3.5;
+            painter.setBrush(active ? QColor(0, 120, 255) : QColor(Qt::white));
+            painter.drawRect(QRectF(points[k].x() - half, points[k].y() - half, 2 * half, 2 * half));
+        }
     }
 }
 

@@ -53,9 +53,27 @@ struct SupportPointBoxMetrics
 SupportPointBoxMetrics supportPointBoxMetrics(const SupportPointCallout& callout);
 QRectF supportPointBoxRect(const SupportPointCallout& callout);
 
-// Paints one callout (leader, symbol, selection frame, box, rows and, when selected, grips).
+// Hover and grip-drag state of the callouts, set by the canvas input.
+struct SupportPointCalloutInteraction
+{
+    int hoverIndex = -1;
+    int hoverKind = 0; // 1 point grip, 2 box grip
+    bool dragActive = false;
+    int dragIndex = -1;
+    int dragKind = 0;
+    QPointF dragPoint;
+};
+
+// The callout as a running grip drag shows it: a box-grip drag moves the box centre, a point
+// drag moves the point and takes the elevation found under it (`elevationAt` of the point, or
+// nothing), keeping the callout's own when nothing lies there.
+SupportPointCallout draggedSupportPointCallout(const SupportPointCallout& callout, int gripKind, const QPointF& point,
+                                               const std::optional<double>& elevationUnderPoint);
+
+// Paints one callout (leader, symbol, selection or hover frame, box, rows and, when selected
+// and few entities are selected, grips; `activeGrip` 1 or 2 fills that grip).
 void paintSupportPointCallout(QPainter& painter, const SupportPointCallout& callout, const CanvasViewTransform& view,
-                              bool selected, bool dark);
+                              bool selected, bool dark, bool hovered = false, int activeGrip = 0, bool grips = true);
 
 // The elevation of the nearest candidate within `radius` of p (later candidates win ties), or
 // nothing when none lies within it.

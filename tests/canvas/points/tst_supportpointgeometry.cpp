@@ -74,6 +74,16 @@ private slots:
     // Dropping the point where no vertex lies keeps the elevation it had instead of 0.
     void dropOnNothingKeepsPreviousElevation()
     {
+        SupportPointCallout c;
+        c.point = Vec3{1, 2, 125.5};
+        c.label_pos = Vec3{5, 5, 0};
+        const SupportPointCallout overNothing = draggedSupportPointCallout(c, 1, QPointF(9, 9), std::nullopt);
+        QCOMPARE(overNothing.point.x, 9.0);
+        QCOMPARE(overNothing.point.z, 125.5);
+        QCOMPARE(draggedSupportPointCallout(c, 1, QPointF(9, 9), 98.0).point.z, 98.0);
+        const SupportPointCallout box = draggedSupportPointCallout(c, 2, QPointF(7, 8), 98.0);
+        QCOMPARE(box.label_pos.x, 7.0);
+        QCOMPARE(box.point.z, 125.5);
         QCOMPARE(supportPointDroppedElevation(125.5, std::nullopt), 125.5);
         QCOMPARE(supportPointDroppedElevation(125.5, 0.0), 0.0);
         QCOMPARE(supportPointDroppedElevation(125.5, 98.0), 98.0);

@@ -114,6 +114,20 @@ private slots:
         canvas.setSurveyPoints(&pts);
         QCOMPARE(canvas.supportPointElevationAt(QPointF(3.1, 3), 0.5, 50.0), 12.5);
         QCOMPARE(canvas.supportPointElevationAt(QPointF(8, 8), 0.5, 50.0), 50.0);
+        // Selected: grips; hovering the box grip fills it; a grip drag moves the callout.
+        canvas.selectionState().supportPointCallouts = {0};
+        QCOMPARE(canvas.hitTestSupportPointGrip(QPointF(0, 0), &index), 1);
+        QCOMPARE(index, 0);
+        QCOMPARE(canvas.hitTestSupportPointGrip(QPointF(10, 5)), 2);
+        canvas.update();
+        const QImage selected = canvas.renderSceneImage(1.0);
+        canvas.setSupportPointCalloutHover(0, 2);
+        const QImage hovered = canvas.renderSceneImage(1.0);
+        QVERIFY(hovered != selected);
+        canvas.setSupportPointGripDrag(true, 0, 2, QPointF(-10, -5));
+        const QImage dragged = canvas.renderSceneImage(1.0);
+        QVERIFY(dragged != hovered);
+        canvas.setSupportPointGripDrag(false, -1, 0, {});
     }
 };
 
