@@ -90,6 +90,18 @@ void drawLotLabelText(QPainter& painter, const QString& family, const QPointF& a
         || !std::isfinite(anchor.y()))
         return;
     const QStringList lines = text.split(QLatin1Char('\n'));
+    // A label wholly outside the clip (a band, a pan strip) paints nothing: skip its outlines.
+    // The reach covers any rotation and alignment.
+    if (painter.hasClipping()) {
+        double width = 0.0;
+        for (const QString& line : lines)
+            if (!line.isEmpty())
+                width = std::max(width, lotLabelTextWidthPx(family, line, capHeightPx, bold));
+        const double reach = width + (lines.size() + 1) * 1.3 * capHeightPx + 2.0;
+        const QRectF ink(anchor.x() - reach, anchor.y() - reach, 2 * reach, 2 * reach);
+        if (!painter.clipBoundingRect().intersects(ink))
+            return;
+    }
     painter.save();
     painter.translate(anchor);
     if (rotationDeg != 0.0 && std::isfinite(rotationDeg))
