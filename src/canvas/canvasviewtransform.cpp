@@ -146,4 +146,19 @@ QPointF applyOrthoConstraint(const QPointF& point, const QPointF& anchor)
     return QPointF(anchor.x(), point.y());
 }
 
+QPainterPath worldPointsScreenPath(const QList<QPointF>& world, const CanvasViewTransform& view, bool closed)
+{
+    QPainterPath path;
+    for (int i = 0; i < world.size(); ++i) {
+        const QPointF s = view.worldToScreen(world[i]);
+        if (i == 0)
+            path.moveTo(s);
+        else
+            path.lineTo(s);
+    }
+    if (closed && world.size() > 2)
+        path.closeSubpath();
+    return path;
+}
+
 } // namespace Corva

@@ -11,6 +11,8 @@
 // Scales are clamped against an anchor so that world coordinates times the scale keep about
 // 40 ulps of precision: near x = 8e6 (a UTM northing) the upper limit is ~1.4e7 px per unit.
 
+#include <QList>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -76,6 +78,9 @@ private:
     int m_occlusionLeft = 0;
     bool m_restored = false;
 };
+
+// The world points as a screen polyline, closed (when `closed` and more than two points).
+QPainterPath worldPointsScreenPath(const QList<QPointF>& world, const CanvasViewTransform& view, bool closed);
 
 // Ortho constraint: keeps the larger of the horizontal and vertical moves from the anchor; a tie
 // keeps the horizontal one.

@@ -529,6 +529,8 @@ void DrawingCanvas::paintGL()
         drawCanvasScene(p);
     drawMapHighlightOverlays(p);
     drawMapLiveOverlays(p);
+    drawLotWarningMarkers(p);
+    drawSurveyLabelDragOverlay(p);
     // Live overlays (tool previews, hover, crosshair) are painted here by the input code.
 }
 
@@ -592,6 +594,12 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
             else
                 drawLots(painter);
             break;
+        case ScenePass::ManzanaLabels:
+            drawManzanaLabels(painter);
+            break;
+        case ScenePass::SupportPointCallouts:
+            drawSupportPointCallouts(painter);
+            break;
         case ScenePass::Polylines:
             drawPolylines(painter);
             break;
@@ -623,17 +631,7 @@ namespace {
 
 QPainterPath screenPath(const QList<QPointF>& world, const CanvasViewTransform& view, bool closed)
 {
-    QPainterPath path;
-    for (int i = 0; i < world.size(); ++i) {
-        const QPointF s = view.worldToScreen(world[i]);
-        if (i == 0)
-            path.moveTo(s);
-        else
-            path.lineTo(s);
-    }
-    if (closed && world.size() > 2)
-        path.closeSubpath();
-    return path;
+    return worldPointsScreenPath(world, view, closed);
 }
 
 QPen cosmeticPen(const QColor& c, double width)
@@ -644,99 +642,6 @@ QPen cosmeticPen(const QColor& c, double width)
 }
 
 } // namespace
-
-void DrawingCanvas::drawLots(QPainter& painter) const
-{
-    if (!m_lots || m_lots->isEmpty())
-        return;
-    const QRectF visible = m_view.visibleWorldRect();
-    const bool dark = m_theme == Dark;
-    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
-
-    // A painter clipped to strips or a band asks only for the lots under its clip (plus the
-    // widest glow), so that a pan frame costs what its strips hold, not the whole view.
-    QRectF query = visible;
-    if (painter.hasClipping()) {
-        const QRectF clip = painter.clipBoundingRect().adjusted(-12, -12, 12, 12);
-        const QRectF clipWorld = QRectF(m_view.screenToWorld(clip.topLeft()),
-                                        m_view.screenToWorld(clip.bottomRight())).normalized();
-        query = query.intersected(clipWorld);
-        if (query.isEmpty() && !(clipWorld.width() == 0.0 || clipWorld.height() == 0.0))
-            return;
-    }
-    const QList<int> candidates = queryLotCandidateIndices(query);
-    const QList<LotSpatialCacheEntry>& entries = m_lotSpatial.entries();
-    const QList<int> order = lotDrawOrder(candidates, m_selection.lots.active, m_selection.lots.selected);
-    for (int i : order) {
-        const Lot& lot = m_lots->at(i);
-        if (!lot.is_visible || lot.vertices.size() < 2 || i >= entries.size())
-            continue;
-        const LotPaintState state = resolveLotPaintState(lot, i, m_selection.lots.active,
-                                                         m_selection.lots.selected, false);
-        const QPainterPath path = screenPath(entries[i].outline, m_view, true);
-
-        LotOutlineWidthInputs wi;
-        wi.lineweightMm = lotLineweightMm(lot.stroke_width, 0.0);
-        wi.dpr = dpr;
-        wi.lineweightDisplay = m_toggles.lineweightDisplay;
-        wi.highlighted = state.highlighted;
-        wi.active = state.active;
-        wi.zoomHairlineMode = m_toggles.zoomHairlineMode;
-        wi.wheelZoomActive = m_wheelZoomActive;
-        double width = lotOutlineWidthPx(wi);
-
-        // Lots wholly outside the rows being repainted (a band, a pan strip) are not inked.
-        const double grow = std::max(width + 5.0, state.highlighted ? 7.0 : 0.0) / 2.0 + 2.0;
-        if (inkOutsideRasterClip(painter, path.controlPointRect().adjusted(-grow, -grow, grow, grow)))
-            continue;
-
-        // Fill: only a colour every component of which is a byte; a hatch pattern is painted by
-        // the hatch renderer instead of the solid fill.
-        if (lot.solid_fill && lot.fill_hatch_pattern.isEmpty()) {
-            const QColor fill = lotSolidFillColor(lot);
-            if (fill.isValid())
-                painter.fillPath(path, fill);
-        }
-
-        QColor outline = lotOwnOutlineColor(lot);
-        if (!outline.isValid())
-            outline = state.highlighted ? m_colors.poligono : m_colors.contexto;
-        outline = lotThemeContrast(outline, dark);
-
-        if (state.highlighted) {
-            width = std::max(width, state.active ? 2.8 : 2.3);
-            QColor glow = dark ? QColor(120, 200, 255, 90) : QColor(0, 120, 215, 70);
-            QPen glowPen(glow, std::max(width + 5.0, 7.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-            painter.save();
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(glowPen);
-            painter.drawPath(path);
-            painter.restore();
-        }
-        QPen pen(outline, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        pen.setCosmetic(true);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(pen);
-        painter.drawPath(path);
-
-        // Vertex markers: a circle of the world radius on every vertex.
-        const LotVertexMarkerStyle markers = resolveLotVertexMarkerStyle(lot, m_labels);
-        if (!state.labelsSuppressed && markers.show) {
-            const QColor ink = lotThemeContrast(state.highlighted ? m_colors.circulos : m_colors.contexto, dark);
-            QPen markerPen(ink, state.active ? 1.4 : 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-            painter.setPen(markerPen);
-            if (markers.fill) {
-                const QColor fill = lotThemeContrast(markers.fillColor, dark);
-                painter.setBrush(fill.isValid() ? fill : ink);
-            } else {
-                painter.setBrush(Qt::NoBrush);
-            }
-            const double rpx = markers.radius * m_view.scale();
-            for (const Vertex& v : lot.vertices)
-                painter.drawEllipse(m_view.worldToScreen(QPointF(v.pos.x, v.pos.y)), rpx, rpx);
-        }
-    }
-}
 
 void DrawingCanvas::drawBaseGeometries(QPainter& painter, BaseGeometryPass pass)
 {
@@ -784,22 +689,6 @@ void DrawingCanvas::drawPolylines(QPainter& painter)
     }
 }
 
-void DrawingCanvas::drawSurveyPoints(QPainter& painter)
-{
-    if (!m_points.showPoints || !m_surveyPoints || m_surveyPoints->isEmpty())
-        return;
-    const QRectF visible = m_view.visibleWorldRect();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(cosmeticPen(surveyPointBaseColor(), 1.0));
-    for (const SurveyPoint& p : *m_surveyPoints) {
-        if (!p.is_visible || !visible.contains(QPointF(p.pos.x, p.pos.y)))
-            continue;
-        const QPointF s = m_view.worldToScreen(QPointF(p.pos.x, p.pos.y));
-        painter.drawLine(s + QPointF(-3, -3), s + QPointF(3, 3));
-        painter.drawLine(s + QPointF(-3, 3), s + QPointF(3, -3));
-    }
-}
-
 void DrawingCanvas::invalidateBaseGeometryRenderCache()
 {
     m_baseRenderCache.markDirty();
@@ -814,19 +703,6 @@ QList<int> DrawingCanvas::queryBaseGeometryCandidateIndices(const QRectF& worldR
     return m_baseRenderCache.query(worldRect);
 }
 
-void DrawingCanvas::invalidateLotSpatialCache()
-{
-    m_lotSpatial.markDirty();
-}
-
-QList<int> DrawingCanvas::queryLotCandidateIndices(const QRectF& worldRect) const
-{
-    if (isGuiThread())
-        m_lotSpatial.rebuildIfNeeded(m_lots);
-    if (!m_lots || m_lots->isEmpty() || m_lotSpatial.dirty())
-        return {};
-    return m_lotSpatial.query(worldRect);
-}
 
 bool DrawingCanvas::lotBandsCandidate() const
 {
@@ -863,7 +739,7 @@ void DrawingCanvas::drawLotsInBands(QPainter& painter)
     }
     // Everything drawLots reads lazily is prepared here, on the GUI thread, before the bands
     // start; the workers only read.
-    m_lotSpatial.rebuildIfNeeded(m_lots);
+    prepareLotsForParallelPaint();
     std::vector<QImage> copies;
     copies.reserve(bands.size());
     for (const LotBand& band : bands) {

@@ -13,6 +13,8 @@
 #include "canvas/canvasselection.h"
 #include "canvas/canvasviewtransform.h"
 #include "canvas/base/basegeometryrendercache.h"
+#include "canvas/lots/lotfocuscache.h"
+#include "canvas/lots/lotliveedits.h"
 #include "canvas/lots/lotspatialcache.h"
 #include "canvas/maps/basemaplayerrenderer.h"
 #include "canvas/maps/canvasmapstate.h"
@@ -22,7 +24,12 @@
 #include "canvas/terrain/terraincontourrendercache.h"
 #include "model/maps/terrain/terraincontourstyle.h"
 #include "model/maps/externalmaplayer.h"
+#include "canvas/lots/sharedvertexlabels.h"
+#include "canvas/points/supportpointgeometry.h"
+#include "canvas/points/surveypointpass.h"
 #include "dxf/dxfbridge.h"
+#include "model/format/formatconfig.h"
+#include "model/lot/lotlabelfonts.h"
 
 #include <QList>
 #include <QOpenGLWidget>
@@ -328,10 +335,86 @@ public:
     // --- Soft scene stroke ---
     // Soft-stroke frames: switched on, not during a wheel zoom, at a ratio of at least 1.75.
     bool softStrokeFrameWanted() const;
+    // --- Lot rendering ---
+    using LotSpatialCacheEntry = Corva::LotSpatialCacheEntry;
+    using SharedVertexLabelCacheEntry = Corva::SharedVertexLabelCacheEntry;
+    void rebuildLotSpatialCacheIfNeeded() const;
+    const LotSpatialCacheEntry* lotSpatialCacheEntry(int index) const;
+    void invalidateLotFocusCache();
+    void rebuildLotFocusCacheIfNeeded() const;
+    double lotFocusStrengthAtPoint(const QPointF& world) const;
+    double lotFocusStrengthForSegment(const QPointF& a, const QPointF& b) const;
+    bool lotFocusCanAffectBounds(const QRectF& worldRect) const;
+    QColor lotFocusAdjustedColor(const QColor& c, double strength) const;
+    void invalidateSharedVertexLabelCache();
+    void rebuildSharedVertexLabelCacheIfNeeded() const;
+    const Corva::SharedVertexLabelNumbering& sharedVertexLabelNumbering() const { return m_sharedVertexLabels.numbering(); }
+    // Each positive shared number once, at the vertex where it first occurs (for export).
+    QList<std::pair<QPointF, int>> sharedVertexNumbering() const;
+    // Builds on the GUI thread everything the lot pass would build lazily, so that band workers
+    // only read.
+    void prepareLotsForParallelPaint() const;
+    // Lots containing the world point, topmost first; hitTestLot takes the first.
+    QList<int> hitTestLotCandidates(const QPointF& worldPoint) const;
+    int hitTestLot(const QPointF& worldPoint) const;
+    // A selected lot containing the point or within 6 px of its outline; the largest index wins.
+    int hitTestSelectedLot(const QPointF& worldPoint) const;
+    double lotLabelReachWorld() const;
+    QRectF centralCalloutWorldBounds(const Corva::Lot& lot, int index) const;
+    double reportedLotArea(const Corva::Lot& lot) const;
+    void setLotLabelFonts(const Corva::LotLabelFonts& fonts);
+    // Lot warning markers (lot index to message): a diamond with an exclamation mark on the lot.
+    void setLotWarningMarkers(const QHash<int, QString>& markers);
+    const QHash<int, QString>& lotWarningMarkers() const { return m_lotWarningMarkers; }
+    void drawLotWarningMarkers(QPainter& painter) const;
+    int hitTestLotWarningMarker(const QPointF& screenPos) const;
+    // Block labels: the anchors where each block label went (world), kept until lots change.
+    void drawManzanaLabels(QPainter& painter);
+    void ensureManzanaLabelAnchors();
+    const QHash<QString, QPointF>& manzanaLabelAnchors() const { return m_manzanaLabelAnchors; }
+    bool manzanaLabelsShown() const { return m_manzanaLabelsShown; }
+    // The annotation style dialog's sample canvas.
+    void copyLotAnnotationColorsFrom(const DrawingCanvas& other);
+    void applyLotLabelSampleStyle();
+    bool lotLabelSampleMode() const { return m_lotLabelSampleMode; }
+    QRectF paintLotsPreview(QPainter& painter, const QSize& size, const QRectF& worldRect);
+    // Live edits (insert, move, drag, vertex and segment previews) the lot pass shows; the
+    // canvas input sets them while a tool previews and clears them when it ends.
+    void setLotLiveEdits(const Corva::LotLiveEdits& edits);
+    const Corva::LotLiveEdits& lotLiveEdits() const { return m_lotLiveEdits; }
+
+    // --- Survey points and support-point callouts ---
+    using SurveyPointGroupCache = Corva::SurveyPointGroupCache;
+    const QList<SurveyPointGroupCache>& surveyPointGroups() const { return m_surveyGroups; }
+    void resolveSurveyPointLabelPlacement(QList<SurveyPointGroupCache>& groups, bool remember);
+    void clearSurveyPointLabelPlacementMemo();
+    QList<QRectF> surveyPointLabelWorldRects(double pixelScale) const;
+    // The nearest visible survey point within the tolerance (world units), else −1.
+    int hitTestSurveyPoint(const QPointF& world, double tolerance) const;
+    // The first point of the group whose label is under the cursor, else −1.
+    int hitTestSurveyPointLabel(const QPointF& screenPos, QPointF* labelCentre = nullptr, QPointF* anchor = nullptr) const;
+    void drawSupportPointCallouts(QPainter& painter);
+    QRectF supportPointCalloutWorldBounds(int index) const;
+    int hitTestSupportPointCallout(const QPointF& world) const;
+    int hitTestSupportPointGrip(const QPointF& world, int* index = nullptr) const;
+    // The elevation of the nearest survey point or vertex within the radius; `fallbackZ` (the
+    // callout's own elevation) when nothing lies there.
+    double supportPointElevationAt(const QPointF& world, double radius, double fallbackZ) const;
+    // A survey label drag (started and moved by the canvas input): the dragged point's label is
+    // drawn at the drag position by the overlay instead of by the scene pass.
+    void setSurveyLabelDrag(bool active, int pointIndex, const QPointF& world);
+    // The hovered callout and grip kind (1 point, 2 box) and a running grip drag (the canvas
+    // input sets them); the callout pass draws the hover frame, the active grip and the dragged
+    // callout.
+    void setSupportPointCalloutHover(int index, int gripKind);
+    void setSupportPointGripDrag(bool active, int index, int gripKind, const QPointF& world);
+    void drawSurveyLabelDragOverlay(QPainter& painter) const;
 
 signals:
     void selectionChanged();
     void manzanaLabelAnchorsChanged();
+    void surveyPointLabelSlotsAssigned(const QList<std::pair<QString, int>>& slots);
+    void surveyPointLabelGroupSlotsAssigned(const QList<std::pair<QString, int>>& slots);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -484,4 +567,27 @@ private:
     // Paints the scene into the image with the thread's raster clip naming it, inside a
     // soft-stroke frame when asked, and frees the stroke buffers afterwards.
     void paintSceneOnImage(QImage& image, bool softStroke);
+    // --- Lot rendering ---
+    mutable Corva::LotFocusCache m_lotFocus;
+    mutable Corva::SharedVertexLabelCache m_sharedVertexLabels;
+    QHash<QString, QPointF> m_manzanaLabelAnchors;
+    mutable Corva::FormatConfig m_lotPassFormat;
+    Corva::LotLabelFonts m_lotLabelFonts;
+    QHash<int, QString> m_lotWarningMarkers;
+    bool m_manzanaLabelsShown = true;
+    bool m_lotLabelSampleMode = false;
+    Corva::LotLiveEdits m_lotLiveEdits;
+
+    // --- Survey points and support-point callouts ---
+    QList<Corva::SurveyPointGroupCache> m_surveyGroups;
+    bool m_surveyGroupsDirty = true;
+    QByteArray m_surveyLabelSignature;
+    QHash<QString, int> m_surveyLabelSlotMemo;
+    QHash<QString, int> m_surveyGroupSlotMemo;
+    Corva::SupportPointCalloutInteraction m_supportPointInteraction;
+    // Survey points (visible), then every vertex of base geometries, polylines and lots.
+    QList<Corva::Vec3> elevationCandidates() const;
+    bool m_surveyLabelDragActive = false;
+    int m_surveyLabelDragIndex = -1;
+    QPointF m_surveyLabelDragWorld;
 };

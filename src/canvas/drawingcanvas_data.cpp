@@ -56,6 +56,7 @@ void DrawingCanvas::setLots(const QList<Lot>* lots, int activeIndex)
 {
     m_lots = lots;
     invalidateLotSpatialCache();
+    invalidateSharedVertexLabelCache();
     m_panAdmissibilityKnown = false;
     refreshRenderableData();
     m_selection.lotsHandedOver(countOf(lots), activeIndex);
@@ -107,6 +108,7 @@ void DrawingCanvas::setProjectDimensions(const QList<DimensionData>* dimensions)
 void DrawingCanvas::setSurveyPoints(const QList<SurveyPoint>* points)
 {
     m_surveyPoints = points;
+    m_surveyGroupsDirty = true;
     refreshRenderableData();
     m_selection.surveyPointsHandedOver(countOf(points));
     update();
@@ -158,6 +160,7 @@ const DimensionData& DrawingCanvas::dimensionDefaultPrototype() const
 void DrawingCanvas::setActiveLotIndex(int index)
 {
     const bool changed = CanvasSelectionState::setActive(m_selection.lots, index, countOf(m_lots));
+    invalidateLotFocusCache();
     update();
     if (changed)
         emit selectionChanged();
@@ -204,6 +207,7 @@ void DrawingCanvas::setSelectedLotIndices(const QList<int>& indices)
     QSet<int> set(indices.cbegin(), indices.cend());
     pruneIndexSet(set, countOf(m_lots));
     m_selection.lots.selected = set;
+    invalidateLotFocusCache();
     update();
 }
 
@@ -488,6 +492,7 @@ void DrawingCanvas::setLotFocusModeEnabled(bool v)
     if (m_toggles.lotFocusMode == v)
         return;
     m_toggles.lotFocusMode = v;
+    invalidateLotFocusCache();
     invalidateSceneImage();
     update();
 }

@@ -39,6 +39,13 @@ public:
         double startAngle = 0.0;
         double sweep = 0.0;  // radians; negative for a clockwise arc
     };
+    // What an extension may land on.
+    struct Targets
+    {
+        QList<Segment> segments;
+        QList<Circle> circles;
+        QList<Arc> arcs;
+    };
     struct Result
     {
         unsigned char kind = 0;  // 0 nothing, 1 on an extension, 2 two extensions cross, 3 meets geometry

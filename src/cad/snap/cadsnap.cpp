@@ -416,20 +416,16 @@ SnapCandidate intersectionSnap(const SnapSpatialIndex& index, const QPointF& p, 
     return best;
 }
 
-SnapCandidate extensionSnap(const SnapSpatialIndex& index, ExtensionSnapEngine& engine, const QPointF& p,
-                            double anchorRadius, double searchRadius, double viewScale, QList<QLineF>* guides,
-                            const SnapSpatialIndex::Exclusion* exclusion, const QPointF* dragged)
+QList<ExtensionSnapEngine::Anchor> extensionAnchors(const SnapSpatialIndex& index, const QPointF& cursor,
+                                                    double radius, const SnapSpatialIndex::Exclusion* exclusion)
 {
-    if (guides)
-        guides->clear();
-
-    QList<ExtensionSnapEngine::Anchor> candidates;
-    const auto offer = [&candidates](const QPointF& point, const QPointF& direction) {
+    QList<ExtensionSnapEngine::Anchor> anchors;
+    const auto offer = [&anchors](const QPointF& point, const QPointF& direction) {
         const double len = std::hypot(direction.x(), direction.y());
         if (len > 1e-12)
-            candidates.append(ExtensionSnapEngine::Anchor{point, direction / len});
+            anchors.append(ExtensionSnapEngine::Anchor{point, direction / len});
     };
-    index.forEachNearbySegment(p, anchorRadius, [&](const SnapSpatialIndex::SegmentEntry& s) {
+    index.forEachNearbySegment(cursor, radius, [&](const SnapSpatialIndex::SegmentEntry& s) {
         if (!s.snappable || s.curveSample || SnapSpatialIndex::excluded(s, exclusion))
             return;
         const QPointF d = s.end - s.start;
@@ -438,36 +434,49 @@ SnapCandidate extensionSnap(const SnapSpatialIndex& index, ExtensionSnapEngine& 
         offer(s.start, -d);
         offer(s.end, d);
     });
-    index.forEachNearbyArc(p, anchorRadius, [&](const SnapSpatialIndex::ArcEntry& arc) {
+    index.forEachNearbyArc(cursor, radius, [&](const SnapSpatialIndex::ArcEntry& arc) {
         if (SnapSpatialIndex::excluded(arc, exclusion))
             return;
-        // The tangents at the ends, pointing away from the arc.
+        // The tangents that leave the arc at its ends: backwards at the start, forwards at the end.
         const double sign = arc.sweep >= 0.0 ? 1.0 : -1.0;
         const double a0 = arc.startAngle;
         const double a1 = arc.startAngle + arc.sweep;
-        offer(arc.center + arc.radius * QPointF(std::cos(a0), std::sin(a0)), sign * QPointF(std::sin(a0), -std::cos(a0)));
-        offer(arc.center + arc.radius * QPointF(std::cos(a1), std::sin(a1)), sign * QPointF(-std::sin(a1), std::cos(a1)));
+        offer(arc.startPoint, sign * QPointF(std::sin(a0), -std::cos(a0)));
+        offer(arc.endPoint, sign * QPointF(-std::sin(a1), std::cos(a1)));
     });
-    engine.acquireAnchors(p, anchorRadius, candidates, dragged);
+    return anchors;
+}
+
+ExtensionSnapEngine::Targets extensionTargets(const SnapSpatialIndex& index, const QPointF& cursor,
+                                              double radius, const SnapSpatialIndex::Exclusion* exclusion)
+{
+    ExtensionSnapEngine::Targets targets;
+    index.forEachNearbySegment(cursor, radius, [&](const SnapSpatialIndex::SegmentEntry& s) {
+        if (s.snappable && !SnapSpatialIndex::excluded(s, exclusion))
+            targets.segments.append({s.start, s.end});
+    });
+    index.forEachNearbyCircle(cursor, radius, [&](const SnapSpatialIndex::CircleEntry& c) {
+        targets.circles.append({c.center, c.radius});
+    });
+    index.forEachNearbyArc(cursor, radius, [&](const SnapSpatialIndex::ArcEntry& a) {
+        if (!SnapSpatialIndex::excluded(a, exclusion))
+            targets.arcs.append({a.center, a.radius, a.startAngle, a.sweep});
+    });
+    return targets;
+}
+
+SnapCandidate extensionSnap(const SnapSpatialIndex& index, ExtensionSnapEngine& engine, const QPointF& p,
+                            double anchorRadius, double searchRadius, double viewScale, QList<QLineF>* guides,
+                            const SnapSpatialIndex::Exclusion* exclusion, const QPointF* dragged)
+{
+    if (guides)
+        guides->clear();
+    engine.acquireAnchors(p, anchorRadius, extensionAnchors(index, p, anchorRadius, exclusion), dragged);
     if (engine.anchors.isEmpty())
         return {};
-
-    QList<ExtensionSnapEngine::Segment> segments;
-    QList<ExtensionSnapEngine::Circle> circles;
-    QList<ExtensionSnapEngine::Arc> arcs;
-    index.forEachNearbySegment(p, searchRadius, [&](const SnapSpatialIndex::SegmentEntry& s) {
-        if (s.snappable && !SnapSpatialIndex::excluded(s, exclusion))
-            segments.append(ExtensionSnapEngine::Segment{s.start, s.end});
-    });
-    index.forEachNearbyCircle(p, searchRadius, [&](const SnapSpatialIndex::CircleEntry& c) {
-        circles.append(ExtensionSnapEngine::Circle{c.center, c.radius});
-    });
-    index.forEachNearbyArc(p, searchRadius, [&](const SnapSpatialIndex::ArcEntry& a) {
-        if (!SnapSpatialIndex::excluded(a, exclusion))
-            arcs.append(ExtensionSnapEngine::Arc{a.center, a.radius, a.startAngle, a.sweep});
-    });
-    const ExtensionSnapEngine::Result result =
-        engine.query(p, searchRadius, std::max(worldTolerance(0.75, viewScale), 1e-9), segments, circles, arcs);
+    const ExtensionSnapEngine::Targets targets = extensionTargets(index, p, searchRadius, exclusion);
+    const ExtensionSnapEngine::Result result = engine.query(p, searchRadius, std::max(worldTolerance(0.75, viewScale), 1e-9),
+                                                            targets.segments, targets.circles, targets.arcs);
     if (result.kind == 0)
         return {};
     if (guides)

@@ -84,6 +84,15 @@ SnapCandidate extensionTrackingSnap(const SnapSpatialIndex& index, const QPointF
 SnapCandidate intersectionSnap(const SnapSpatialIndex& index, const QPointF& p, double radius,
                                const SnapSpatialIndex::Exclusion* exclusion);
 
+// The free ends of the straight segments (not pieces of sampled curves) and arcs within
+// `radius` of the cursor, each with the direction leading away from its entity. The pieces of
+// the entity being edited that meet its moved grip give none.
+QList<ExtensionSnapEngine::Anchor> extensionAnchors(const SnapSpatialIndex& index, const QPointF& cursor,
+                                                    double radius, const SnapSpatialIndex::Exclusion* exclusion);
+// The segments, circles and arcs within `radius` that an extension may land on.
+ExtensionSnapEngine::Targets extensionTargets(const SnapSpatialIndex& index, const QPointF& cursor,
+                                              double radius, const SnapSpatialIndex::Exclusion* exclusion);
+
 // Extensions of the segments and arcs whose ends the cursor visited: nearby ends within
 // `anchorRadius` become the engine's anchors (never the dragged point), then the engine looks
 // for an extension point, a crossing of two extensions or an extension meeting geometry within

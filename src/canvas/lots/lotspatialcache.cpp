@@ -2,9 +2,10 @@
 
 #include "canvas/canvasgeometry.h"
 #include "model/lot/lot.h"
-#include "model/lot/lotinteriorpoint.h"
+#include "canvas/lots/lotinteriorpoint.h"
 
-#include <limits>
+#include <QDebug>
+#include <QElapsedTimer>
 
 namespace Corva {
 
@@ -26,8 +27,7 @@ LotSpatialCacheEntry lotSpatialCacheEntry(const Lot& lot)
     e.outline = sampledWorldPathPoints(lot.vertices, true, 0.01, 1024);
     if (e.outline.isEmpty())
         e.outline = raw;
-    const Vec3 p = safeInteriorPoint(raw);
-    e.interiorPoint = QPointF(p.x, p.y);
+    e.interiorPoint = safeInteriorPoint(lot.vertices);
     return e;
 }
 
@@ -35,33 +35,50 @@ void LotSpatialCache::rebuildIfNeeded(const QList<Lot>* lots)
 {
     if (!m_dirty)
         return;
+    const LotCachePerfTimer timer("cache espacial de lotes");
     m_dirty = false;
     m_entries.clear();
-    m_index.reset();
-    if (!lots || lots->isEmpty())
-        return;
-    m_entries.reserve(lots->size());
-    QList<BoxHashGrid::Box> boxes;
-    boxes.reserve(lots->size());
-    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    for (const Lot& lot : *lots) {
-        m_entries.append(lotSpatialCacheEntry(lot));
-        const QRectF& b = m_entries.last().bounds;
-        // A lot without vertices never enters the index (non-finite boxes are never found).
-        if (lot.vertices.isEmpty())
-            boxes.append({kNaN, kNaN, kNaN, kNaN});
-        else
-            boxes.append({b.left(), b.top(), b.left() + b.width(), b.top() + b.height()});
+    m_index.RemoveAll();
+    m_labelOverrides = lotLabelOverrideExtents(lots);
+    if (lots && !lots->isEmpty()) {
+        m_entries.reserve(lots->size());
+        for (int i = 0; i < lots->size(); ++i) {
+            const Lot& lot = lots->at(i);
+            m_entries.append(lotSpatialCacheEntry(lot));
+            // A lot without vertices never enters the index.
+            if (lot.vertices.isEmpty())
+                continue;
+            const QRectF& b = m_entries.last().bounds;
+            const double lo[2] = {b.left(), b.top()};
+            const double hi[2] = {b.left() + b.width(), b.top() + b.height()};
+            m_index.Insert(lo, hi, i);
+        }
     }
-    m_index = std::make_unique<BoxHashGrid>(boxes);
+}
+
+LotCachePerfTimer::LotCachePerfTimer(const char* what) : m_what(what)
+{
+    static const bool perf = qEnvironmentVariableIsSet("CORVANTIS_PERF_CANVAS");
+    if (perf)
+        m_clock.start();
+}
+
+LotCachePerfTimer::~LotCachePerfTimer()
+{
+    if (m_clock.isValid())
+        qInfo().noquote() << QStringLiteral("[PerfCanvas] %1 %2 ms")
+                                 .arg(QLatin1String(m_what))
+                                 .arg(m_clock.nsecsElapsed() / 1e6, 0, 'f', 2);
 }
 
 QList<int> LotSpatialCache::query(const QRectF& worldRect) const
 {
-    if (!m_index)
-        return {};
-    const QRectF r = worldRect.normalized();
-    return m_index->query({r.left(), r.top(), r.right(), r.bottom()});
+    QList<int> found;
+    search(worldRect, [&found](int i) {
+        found.append(i);
+        return true;
+    });
+    return found;
 }
 
 } // namespace Corva

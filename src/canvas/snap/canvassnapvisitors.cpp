@@ -1,5 +1,7 @@
 #include "canvas/snap/canvassnapvisitors.h"
 
+#include "cad/snap/cadsnap.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -16,13 +18,6 @@ bool onArc(const SnapSpatialIndex::ArcEntry& arc, const QPointF& q)
     const double a = std::atan2(q.y() - arc.center.y(), q.x() - arc.center.x());
     const double from = arc.sweep >= 0.0 ? a - arc.startAngle : arc.startAngle - a;
     return std::fmod(from + 2.0 * kTwoPi, kTwoPi) <= std::abs(arc.sweep) + 1e-9;
-}
-
-void appendAnchor(QList<ExtensionSnapEngine::Anchor>& anchors, const QPointF& point, const QPointF& direction)
-{
-    const double length = std::hypot(direction.x(), direction.y());
-    if (length > 1e-12)
-        anchors.append({point, direction / length});
 }
 
 } // namespace
@@ -73,45 +68,13 @@ void walkRelativeOrtho(const SnapSpatialIndex& index, RelativeOrtho::RaySnapQuer
 QList<ExtensionSnapEngine::Anchor> extensionAnchors(const SnapSpatialIndex& index, const QPointF& cursor,
                                                     double radius, const SnapSpatialIndex::Exclusion* exclusion)
 {
-    QList<ExtensionSnapEngine::Anchor> anchors;
-    index.forEachNearbySegment(cursor, radius, [&](const SnapSpatialIndex::SegmentEntry& s) {
-        if (!s.snappable || s.curveSample || SnapSpatialIndex::excluded(s, exclusion))
-            return;
-        const QPointF d = s.end - s.start;
-        if (std::hypot(d.x(), d.y()) <= 1e-12)
-            return;
-        appendAnchor(anchors, s.start, -d);
-        appendAnchor(anchors, s.end, d);
-    });
-    index.forEachNearbyArc(cursor, radius, [&](const SnapSpatialIndex::ArcEntry& arc) {
-        if (SnapSpatialIndex::excluded(arc, exclusion))
-            return;
-        // The tangents that leave the arc at its ends: backwards at the start, forwards at the end.
-        const double sigma = arc.sweep >= 0.0 ? 1.0 : -1.0;
-        const double s0 = arc.startAngle;
-        const double s1 = arc.startAngle + arc.sweep;
-        appendAnchor(anchors, arc.startPoint, sigma * QPointF(std::sin(s0), -std::cos(s0)));
-        appendAnchor(anchors, arc.endPoint, sigma * QPointF(-std::sin(s1), std::cos(s1)));
-    });
-    return anchors;
+    return CadSnap::extensionAnchors(index, cursor, radius, exclusion);
 }
 
 ExtensionSnapEngine::Targets extensionTargets(const SnapSpatialIndex& index, const QPointF& cursor,
                                               double radius, const SnapSpatialIndex::Exclusion* exclusion)
 {
-    ExtensionSnapEngine::Targets targets;
-    index.forEachNearbySegment(cursor, radius, [&](const SnapSpatialIndex::SegmentEntry& s) {
-        if (s.snappable && !SnapSpatialIndex::excluded(s, exclusion))
-            targets.segments.append({s.start, s.end});
-    });
-    index.forEachNearbyCircle(cursor, radius, [&](const SnapSpatialIndex::CircleEntry& c) {
-        targets.circles.append({c.center, c.radius});
-    });
-    index.forEachNearbyArc(cursor, radius, [&](const SnapSpatialIndex::ArcEntry& a) {
-        if (!SnapSpatialIndex::excluded(a, exclusion))
-            targets.arcs.append({a.center, a.radius, a.startAngle, a.sweep});
-    });
-    return targets;
+    return CadSnap::extensionTargets(index, cursor, radius, exclusion);
 }
 
 } // namespace Corva::CanvasSnapVisitors

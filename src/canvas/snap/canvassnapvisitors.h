@@ -6,7 +6,7 @@
 // walk visits the entries whose boxes meet the square centre ± radius.
 
 #include "cad/construct/relativeortho.h"
-#include "cad/snap/extensionsnapengine.h"
+#include "cad/geometry/extensionsnapengine.h"
 #include "cad/snap/snapcandidate.h"
 #include "cad/snap/snapspatialindex.h"
 

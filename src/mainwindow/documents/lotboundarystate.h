@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/lot/lot.h"
+#include "model/lot/vertexlabelformat.h"
 
 #include <QHash>
 #include <QMap>
@@ -34,11 +35,5 @@ void restoreBoundaryStateAfterGeometryEdit(Lot& lot, const SavedLotBoundaryState
 // Makes vertex `index` the start of the lot's ring, relabelling P1, P2, ...; the sides are
 // emptied (restore them from a capture). False without change for index <= 0 or past the end.
 bool applyStartVertexToLot(Lot& lot, int index);
-
-// A vertex label for display: the number in the label ("P12" -> 12, "12" -> 12; empty -> index
-// + 1) behind the trimmed prefix, or the alphabetic label with alpha naming (1..26 -> A..Z,
-// then the letter and the cycle: 27 -> A1); a label without a number comes back trimmed.
-QString formatProjectVertexLabel(const QString& label, int index, const QString& prefix,
-                                 bool alphaNaming);
 
 } // namespace Corva

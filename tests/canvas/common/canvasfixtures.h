@@ -2,6 +2,8 @@
 
 #include "model/lot/lot.h"
 
+#include <QColor>
+#include <QImage>
 #include <QPointF>
 
 namespace CanvasFixtures {
@@ -17,6 +19,18 @@ inline Corva::Lot squareLot(double x, double y, double side)
         lot.vertices.append(v);
     }
     return lot;
+}
+
+// Pixels of the image that differ from the background colour.
+inline int inkPixels(const QImage& image, const QColor& background)
+{
+    int n = 0;
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (QColor(img.pixel(x, y)) != background)
+                ++n;
+    return n;
 }
 
 } // namespace CanvasFixtures
