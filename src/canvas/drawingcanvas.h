@@ -14,8 +14,11 @@
 #include "canvas/canvasviewtransform.h"
 #include "canvas/base/basegeometryrendercache.h"
 #include "canvas/lots/lotspatialcache.h"
+#include "canvas/entities/canvaslayerlookup.h"
+#include "canvas/entities/cadlinetypepaint.h"
 #include "dxf/dxfbridge.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QOpenGLWidget>
 #include <QPixmap>
@@ -246,6 +249,24 @@ public:
     QTimer* wheelSettleTimer() const { return m_wheelSettleTimer; }
     QTimer* tileRefreshTimer() const { return m_tileRefreshTimer; }
 
+    // --- Entity rendering ---
+    // Layer lists of the project (null when none); looked up by name on every painted entity.
+    void setLayerDefinitions(const QList<Corva::LayerDef>* layers);
+    void setSemanticLayerDefinitions(const QList<Corva::SemanticLayerState>* semantic);
+    const Corva::LayerDef* layerDefinition(const QString& name) const;
+    const Corva::SemanticLayerState* semanticLayerDefinition(const QString& host, const QString& semanticName) const;
+    Corva::CadLinetype resolvedLayerLinetype(const QString& name) const;
+    double resolvedLayerLinetypeScale(const QString& name) const;
+    QPainterPath buildScreenPathFromVertices(const QList<Corva::Vertex>& vertices, bool closed) const;
+    QPainterPath buildClosedScreenPathFromWorldPoints(const QList<QPointF>& world) const;
+    QRectF curveScreenClip() const;
+    static QPainterPath preciseArcScreenPath(const QPointF& centre, double rx, double ry, double startDeg,
+                                             double endDeg, const QRectF& clip);
+    void drawCadDashedVertexChain(QPainter& painter, const QList<Corva::Vertex>& vertices, bool closed,
+                                  Corva::CadLinetype linetype, double linetypeScale, const QPen& pen,
+                                  const Corva::CadInkColorFunction& color) const;
+    static QJsonObject dxfColorConfigForTheme(CanvasTheme theme);
+
 signals:
     void selectionChanged();
     void manzanaLabelAnchorsChanged();
@@ -354,4 +375,7 @@ private:
     QTimer* m_vertexGripHoverTimer = nullptr;
     QTimer* m_polylineGripHoverTimer = nullptr;
     QTimer* m_lotizacionGripHoverTimer = nullptr;
+
+    // --- Entity rendering ---
+    Corva::CanvasLayerLookup m_layerLookup;
 };
