@@ -723,34 +723,6 @@ void DrawingCanvas::drawLots(QPainter& painter) const
     }
 }
 
-void DrawingCanvas::drawBaseGeometries(QPainter& painter, BaseGeometryPass pass)
-{
-    if (!m_baseGeometries || m_baseGeometries->isEmpty())
-        return;
-    const QList<int> candidates = queryBaseGeometryCandidateIndices(m_view.visibleWorldRect());
-    const QList<BaseGeometryRenderCacheEntry>& entries = m_baseRenderCache.entries();
-    const QColor ink = m_theme == Dark ? QColor(220, 220, 220) : QColor(40, 40, 40);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(cosmeticPen(ink, 1.0));
-    for (int i : candidates) {
-        if (i >= entries.size() || i >= m_baseGeometries->size())
-            continue;
-        const LineData& line = m_baseGeometries->at(i);
-        const bool road = line.source_type.compare(QLatin1String("road_cross_section"), Qt::CaseInsensitive) == 0;
-        if ((pass == BaseGeometryPass::WithoutRoadCrossSections && road)
-            || (pass == BaseGeometryPass::RoadCrossSectionsOnly && !road))
-            continue;
-        const BaseGeometryRenderCacheEntry& e = entries[i];
-        if (e.isPoint) {
-            const QPointF s = m_view.worldToScreen(QPointF(line.vertices.first().pos.x, line.vertices.first().pos.y));
-            painter.drawEllipse(s, 2.0, 2.0);
-            continue;
-        }
-        if (e.worldPoints.size() >= 2)
-            painter.drawPath(screenPath(e.worldPoints, m_view, e.isClosed));
-    }
-}
-
 void DrawingCanvas::drawPolylines(QPainter& painter)
 {
     if (!m_polylines || m_polylines->isEmpty())

@@ -16,6 +16,7 @@
 #include "canvas/lots/lotspatialcache.h"
 #include "canvas/entities/canvaslayerlookup.h"
 #include "canvas/entities/cadlinetypepaint.h"
+#include "canvas/entities/basegeometrypass.h"
 #include "dxf/dxfbridge.h"
 
 #include <QJsonObject>
@@ -266,6 +267,17 @@ public:
                                   Corva::CadLinetype linetype, double linetypeScale, const QPen& pen,
                                   const Corva::CadInkColorFunction& color) const;
     static QJsonObject dxfColorConfigForTheme(CanvasTheme theme);
+    const Corva::BaseGeometryRenderCacheEntry* baseGeometryRenderCacheEntry(int index) const;
+    QList<int> queryBaseGeometrySegmentCandidateIndices(const QRectF& worldRect) const;
+    const QList<Corva::BaseGeometrySegmentCacheEntry>& baseGeometrySegments() const { return m_baseRenderCache.segments(); }
+    // What the base pass resolves for one geometry and how it paints it (GUI thread prepares).
+    Corva::BaseEntityPaintContext baseEntityPaintContext(double dpr) const;
+    Corva::PreparedBaseEntity prepareBaseEntity(int index, const Corva::BaseGeometryRenderCacheEntry* entry,
+                                                Corva::BaseLayerMemo* memo) const;
+    void paintPreparedBaseEntity(QPainter& painter, const Corva::PreparedBaseEntity& prepared,
+                                 const QTransform& worldToDevice, bool allowHighlight, bool hideGrips) const;
+    // How the last base pass painted (tests, diagnostics).
+    const Corva::BasePassReport& lastBasePassReport() const { return m_lastBasePass; }
 
 signals:
     void selectionChanged();
@@ -378,4 +390,5 @@ private:
 
     // --- Entity rendering ---
     Corva::CanvasLayerLookup m_layerLookup;
+    Corva::BasePassReport m_lastBasePass;
 };

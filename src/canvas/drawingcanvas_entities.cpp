@@ -1,6 +1,13 @@
 #include "canvas/drawingcanvas.h"
 
 #include "canvas/entities/canvasthemecolors.h"
+#include "core/guithread.h"
+#include "model/entities/linedata.h"
+
+#include <QPainter>
+#include <QThread>
+
+#include <algorithm>
 
 using namespace Corva;
 
@@ -68,4 +75,102 @@ void DrawingCanvas::drawCadDashedVertexChain(QPainter& painter, const QList<Vert
 QJsonObject DrawingCanvas::dxfColorConfigForTheme(CanvasTheme theme)
 {
     return canvasDxfColorConfigForTheme(theme == Dark);
+}
+
+// --- Base geometry pass -----------------------------------------------------------------
+
+namespace {
+
+bool subPixelDetailEnabled()
+{
+    static const bool on = !qEnvironmentVariableIsSet("CORVANTIS_DISABLE_SUBPIXEL_DETAIL");
+    return on;
+}
+
+bool isRoadCrossSectionLine(const LineData& line)
+{
+    return line.source_type.compare(QLatin1String("road_cross_section"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+const BaseGeometryRenderCacheEntry* DrawingCanvas::baseGeometryRenderCacheEntry(int index) const
+{
+    if (isGuiThread())
+        m_baseRenderCache.rebuildIfNeeded(m_baseGeometries, m_points.radius);
+    return m_baseRenderCache.entry(index);
+}
+
+QList<int> DrawingCanvas::queryBaseGeometrySegmentCandidateIndices(const QRectF& worldRect) const
+{
+    if (isGuiThread())
+        m_baseRenderCache.rebuildIfNeeded(m_baseGeometries, m_points.radius);
+    if (!m_baseGeometries || m_baseGeometries->isEmpty() || m_baseRenderCache.dirty())
+        return {};
+    return m_baseRenderCache.querySegments(worldRect);
+}
+
+BaseEntityPaintContext DrawingCanvas::baseEntityPaintContext(double dpr) const
+{
+    BaseEntityPaintContext ctx;
+    ctx.lines = m_baseGeometries;
+    ctx.layers = &m_layerLookup;
+    ctx.view = m_view;
+    ctx.darkTheme = m_theme == Dark;
+    ctx.lineweightDisplay = m_toggles.lineweightDisplay;
+    ctx.zoomHairlineMode = m_toggles.zoomHairlineMode;
+    ctx.zoomHairlineActive = m_wheelZoomActive;
+    ctx.dpr = dpr;
+    ctx.activeIndex = m_selection.baseGeometries.active;
+    ctx.selected = m_selection.baseGeometries.selected;
+    ctx.surveyPointRadius = m_points.radius;
+    ctx.subPixelDetail = subPixelDetailEnabled();
+    return ctx;
+}
+
+PreparedBaseEntity DrawingCanvas::prepareBaseEntity(int index, const BaseGeometryRenderCacheEntry* entry,
+                                                    BaseLayerMemo* memo) const
+{
+    return Corva::prepareBaseEntity(baseEntityPaintContext(devicePixelRatioF()), index, entry, memo);
+}
+
+void DrawingCanvas::paintPreparedBaseEntity(QPainter& painter, const PreparedBaseEntity& prepared,
+                                            const QTransform& worldToDevice, bool allowHighlight,
+                                            bool hideGrips) const
+{
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
+    Corva::paintPreparedBaseEntity(baseEntityPaintContext(dpr), painter, prepared, worldToDevice, allowHighlight,
+                                   hideGrips);
+}
+
+void DrawingCanvas::drawBaseGeometries(QPainter& painter, BaseGeometryPass pass)
+{
+    m_lastBasePass = BasePassReport{};
+    if (!m_baseGeometries || m_baseGeometries->isEmpty())
+        return;
+    syncViewSize();
+    const double margin = baseCullMargin(m_view.scale(), m_points.radius);
+    const QRectF query = m_view.visibleWorldRect().normalized().adjusted(-margin, -margin, margin, margin);
+    QList<int> candidates = queryBaseGeometryCandidateIndices(query);
+    std::sort(candidates.begin(), candidates.end());
+    if (pass != BaseGeometryPass::All) {
+        const bool roadOnly = pass == BaseGeometryPass::RoadCrossSectionsOnly;
+        candidates.removeIf([&](int i) {
+            return i < 0 || i >= m_baseGeometries->size() || isRoadCrossSectionLine(m_baseGeometries->at(i)) != roadOnly;
+        });
+    }
+    if (candidates.isEmpty())
+        return;
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
+    BasePassInputs in;
+    in.ctx = baseEntityPaintContext(dpr);
+    in.cache = &m_baseRenderCache;
+    in.candidates = std::move(candidates);
+    in.query = query;
+    in.widgetSize = QSizeF(width(), height());
+    in.hairline = m_wheelZoomActive || (!m_toggles.lineweightDisplay && m_toggles.zoomHairlineMode);
+    in.hideGrips = m_selection.baseGeometries.selected.size() > 30;
+    in.parallelLayerCompose = m_switches.parallelLayerComposeEnabled;
+    in.threads = QThread::idealThreadCount();
+    m_lastBasePass = paintBaseGeometryPass(painter, in);
 }

@@ -7,6 +7,7 @@
 #include "canvas/entities/canvaslayerlookup.h"
 #include "canvas/entities/canvaspolylinelod.h"
 #include "canvas/entities/canvasstroke.h"
+#include "canvas/lots/lotpaintplan.h"
 #include "dxf/acicolortable.h"
 #include "model/entities/dxfhatch.h"
 #include "model/entities/dxfleader.h"
@@ -107,12 +108,6 @@ QColor baseEntityColor(const LineData& line, const LayerDef* layer, bool darkThe
     if (!isRoadCrossSection(line))
         c = baseContrastAdjusted(c, darkTheme);
     return c;
-}
-
-double canvasHairlineWidth(double dpr)
-{
-    const double d = sanitizedDpr(dpr);
-    return std::max(d * 0.75, 1.02) / d;
 }
 
 double canvasLineweightWidthPx(double w, double dpr)

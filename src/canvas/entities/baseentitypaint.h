@@ -75,9 +75,8 @@ QColor baseContrastAdjusted(const QColor& c, bool darkTheme);
 // Entity colour: its true colour, else its ACI colour, else the theme default replaced by a valid
 // layer colour; contrast-adjusted unless the record is a road cross-section.
 QColor baseEntityColor(const LineData& line, const LayerDef* layer, bool darkTheme);
-// A hairline in logical pixels: max(0.75·dpr, 1.02)/dpr.
-double canvasHairlineWidth(double dpr);
-// Lineweight (mm) to logical pixels by the canvas table.
+// Lineweight (mm) to logical pixels by the canvas table (below 0.275 mm six pixels per millimetre,
+// at least a hairline, canvasHairlineWidth).
 double canvasLineweightWidthPx(double lineweightMm, double dpr);
 // The level-of-detail or full world path of an entry at a device scale (refreshing the entry's
 // level-of-detail path when the scale changed).
