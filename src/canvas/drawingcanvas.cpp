@@ -723,24 +723,6 @@ void DrawingCanvas::drawLots(QPainter& painter) const
     }
 }
 
-void DrawingCanvas::drawPolylines(QPainter& painter)
-{
-    if (!m_polylines || m_polylines->isEmpty())
-        return;
-    const QColor ink = m_theme == Dark ? QColor(230, 230, 230) : QColor(30, 30, 30);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(cosmeticPen(ink, 1.0));
-    for (const PolylineData& pl : *m_polylines) {
-        if (!pl.is_visible || pl.points.size() < 2)
-            continue;
-        QList<QPointF> pts;
-        pts.reserve(pl.points.size());
-        for (const Vec3& v : pl.points)
-            pts.append(QPointF(v.x, v.y));
-        painter.drawPath(screenPath(pts, m_view, false));
-    }
-}
-
 void DrawingCanvas::drawSurveyPoints(QPainter& painter)
 {
     if (!m_points.showPoints || !m_surveyPoints || m_surveyPoints->isEmpty())

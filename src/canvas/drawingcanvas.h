@@ -17,6 +17,8 @@
 #include "canvas/entities/canvaslayerlookup.h"
 #include "canvas/entities/cadlinetypepaint.h"
 #include "canvas/entities/basegeometrypass.h"
+#include "canvas/entities/polylinepaint.h"
+#include "canvas/entities/polylinerendercache.h"
 #include "dxf/dxfbridge.h"
 
 #include <QJsonObject>
@@ -278,6 +280,9 @@ public:
                                  const QTransform& worldToDevice, bool allowHighlight, bool hideGrips) const;
     // How the last base pass painted (tests, diagnostics).
     const Corva::BasePassReport& lastBasePassReport() const { return m_lastBasePass; }
+    void invalidatePolylineRenderCache() { m_polylineCache.markDirty(); }
+    QList<int> queryPolylineCandidateIndices(const QRectF& worldRect) const;
+    const Corva::PolylineRenderCacheEntry* polylineRenderCacheEntry(int index) const;
 
 signals:
     void selectionChanged();
@@ -391,4 +396,5 @@ private:
     // --- Entity rendering ---
     Corva::CanvasLayerLookup m_layerLookup;
     Corva::BasePassReport m_lastBasePass;
+    mutable Corva::PolylineRenderCache m_polylineCache;
 };

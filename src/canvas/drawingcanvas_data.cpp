@@ -82,6 +82,7 @@ void DrawingCanvas::setBaseGeometries(const QList<LineData>* lines)
 void DrawingCanvas::setPolylines(const QList<PolylineData>* polylines)
 {
     m_polylines = polylines;
+    invalidatePolylineRenderCache();
     refreshRenderableData();
     m_selection.polylinesHandedOver(countOf(polylines));
     update();

@@ -3,6 +3,7 @@
 #include "canvas/entities/canvasthemecolors.h"
 #include "core/guithread.h"
 #include "model/entities/linedata.h"
+#include "model/entities/polylinedata.h"
 
 #include <QPainter>
 #include <QThread>
@@ -173,4 +174,47 @@ void DrawingCanvas::drawBaseGeometries(QPainter& painter, BaseGeometryPass pass)
     in.parallelLayerCompose = m_switches.parallelLayerComposeEnabled;
     in.threads = QThread::idealThreadCount();
     m_lastBasePass = paintBaseGeometryPass(painter, in);
+}
+
+// --- Polylines --------------------------------------------------------------------------
+
+QList<int> DrawingCanvas::queryPolylineCandidateIndices(const QRectF& worldRect) const
+{
+    if (isGuiThread())
+        m_polylineCache.rebuildIfNeeded(m_polylines, 0.0);
+    if (!m_polylines || m_polylines->isEmpty() || m_polylineCache.dirty())
+        return {};
+    return m_polylineCache.query(worldRect);
+}
+
+const PolylineRenderCacheEntry* DrawingCanvas::polylineRenderCacheEntry(int index) const
+{
+    if (isGuiThread())
+        m_polylineCache.rebuildIfNeeded(m_polylines, 0.0);
+    return m_polylineCache.entry(index);
+}
+
+void DrawingCanvas::drawPolylines(QPainter& painter)
+{
+    if (!m_polylines || m_polylines->isEmpty())
+        return;
+    syncViewSize();
+    PolylinePaintContext ctx;
+    ctx.polylines = m_polylines;
+    ctx.layers = &m_layerLookup;
+    ctx.cache = &m_polylineCache;
+    ctx.view = m_view;
+    ctx.darkTheme = m_theme == Dark;
+    ctx.lineweightDisplay = m_toggles.lineweightDisplay;
+    ctx.zoomHairlineMode = m_toggles.zoomHairlineMode;
+    ctx.zoomHairlineActive = m_wheelZoomActive;
+    ctx.dpr = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
+    ctx.activeIndex = m_selection.polylines.active;
+    ctx.selected = m_selection.polylines.selected;
+    const double m = polylineQueryMargin(m_view.scale(), ctx.labelMargin);
+    QList<int> candidates = queryPolylineCandidateIndices(m_view.visibleWorldRect().adjusted(-m, -m, m, m));
+    std::sort(candidates.begin(), candidates.end());
+    painter.save();
+    paintPolylines(painter, ctx, candidates);
+    painter.restore();
 }
