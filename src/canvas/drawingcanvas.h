@@ -19,6 +19,7 @@
 #include "canvas/entities/basegeometrypass.h"
 #include "canvas/entities/polylinepaint.h"
 #include "canvas/entities/polylinerendercache.h"
+#include "canvas/text/dxftextlayer.h"
 #include "dxf/dxfbridge.h"
 
 #include <QJsonObject>
@@ -283,6 +284,12 @@ public:
     void invalidatePolylineRenderCache() { m_polylineCache.markDirty(); }
     QList<int> queryPolylineCandidateIndices(const QRectF& worldRect) const;
     const Corva::PolylineRenderCacheEntry* polylineRenderCacheEntry(int index) const;
+    void invalidateDxfTextRenderCache() { m_dxfTextLayer.invalidate(); }
+    QList<int> queryDxfTextCandidateIndices(const QRectF& worldRect) const { return m_dxfTextLayer.query(worldRect); }
+    const Corva::DxfTextRenderCacheEntry* dxfTextRenderCacheEntry(int index) const { return m_dxfTextLayer.entry(index); }
+    void evictDxfTextPixmapsLRU(int budget) const { m_dxfTextLayer.evictPixmapsLRU(budget); }
+    void invalidateDxfTextPixmapsForThemeChange() { m_dxfTextLayer.dropPixmapsForThemeChange(); }
+    const Corva::DxfTextLayer& dxfTextLayer() const { return m_dxfTextLayer; }
 
 signals:
     void selectionChanged();
@@ -397,4 +404,6 @@ private:
     Corva::CanvasLayerLookup m_layerLookup;
     Corva::BasePassReport m_lastBasePass;
     mutable Corva::PolylineRenderCache m_polylineCache;
+    Corva::DxfTextLayer m_dxfTextLayer;
+    void drawDxfTexts(QPainter& painter) const;
 };

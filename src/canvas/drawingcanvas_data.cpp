@@ -124,6 +124,7 @@ void DrawingCanvas::setSupportPointCallouts(const QList<SupportPointCallout>* ca
 void DrawingCanvas::setDxfTexts(const QList<DxfBridge::DxfText>* texts)
 {
     m_dxfTexts = texts;
+    m_dxfTextLayer.setTexts(texts);
     update();
 }
 

@@ -218,3 +218,11 @@ void DrawingCanvas::drawPolylines(QPainter& painter)
     paintPolylines(painter, ctx, candidates);
     painter.restore();
 }
+
+// --- Imported DXF texts -----------------------------------------------------------------
+
+void DrawingCanvas::drawDxfTexts(QPainter& painter) const
+{
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
+    m_dxfTextLayer.paint(painter, m_view, m_theme == Dark, dpr);
+}
