@@ -580,6 +580,9 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
         case ScenePass::DxfTexts:
             drawDxfTexts(painter);
             break;
+        case ScenePass::ProjectTexts:
+            drawProjectTexts(painter);
+            break;
         case ScenePass::Polylines:
             drawPolylines(painter);
             break;

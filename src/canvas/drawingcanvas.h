@@ -20,6 +20,7 @@
 #include "canvas/entities/polylinepaint.h"
 #include "canvas/entities/polylinerendercache.h"
 #include "canvas/text/dxftextlayer.h"
+#include "canvas/text/projecttextlayer.h"
 #include "dxf/dxfbridge.h"
 
 #include <QJsonObject>
@@ -290,6 +291,11 @@ public:
     void evictDxfTextPixmapsLRU(int budget) const { m_dxfTextLayer.evictPixmapsLRU(budget); }
     void invalidateDxfTextPixmapsForThemeChange() { m_dxfTextLayer.dropPixmapsForThemeChange(); }
     const Corva::DxfTextLayer& dxfTextLayer() const { return m_dxfTextLayer; }
+    void invalidateProjectTextSpatialIndex() { m_projectTextLayer.invalidate(); }
+    QRectF projectTextWorldBounds(int index) const { return m_projectTextLayer.worldBounds(index); }
+    QRectF projectTextPaddedIndexBounds(int index) const;
+    QList<int> queryProjectTextCandidateIndices(const QRectF& worldRect) const { return m_projectTextLayer.query(worldRect); }
+    const Corva::ProjectTextPassReport& lastProjectTextPassReport() const { return m_lastProjectTextPass; }
 
 signals:
     void selectionChanged();
@@ -406,4 +412,7 @@ private:
     mutable Corva::PolylineRenderCache m_polylineCache;
     Corva::DxfTextLayer m_dxfTextLayer;
     void drawDxfTexts(QPainter& painter) const;
+    Corva::ProjectTextLayer m_projectTextLayer;
+    Corva::ProjectTextPassReport m_lastProjectTextPass;
+    void drawProjectTexts(QPainter& painter);
 };

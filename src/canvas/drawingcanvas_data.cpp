@@ -91,6 +91,7 @@ void DrawingCanvas::setPolylines(const QList<PolylineData>* polylines)
 void DrawingCanvas::setProjectTexts(const QList<TextData>* texts)
 {
     m_projectTexts = texts;
+    m_projectTextLayer.setTexts(texts);
     refreshRenderableData();
     m_selection.projectTextsHandedOver(countOf(texts));
     update();

@@ -4,6 +4,8 @@
 #include "core/guithread.h"
 #include "model/entities/linedata.h"
 #include "model/entities/polylinedata.h"
+#include "model/entities/textdata.h"
+#include "model/layers/layerdef.h"
 
 #include <QPainter>
 #include <QThread>
@@ -225,4 +227,33 @@ void DrawingCanvas::drawDxfTexts(QPainter& painter) const
 {
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
     m_dxfTextLayer.paint(painter, m_view, m_theme == Dark, dpr);
+}
+
+// --- Project texts ----------------------------------------------------------------------
+
+QRectF DrawingCanvas::projectTextPaddedIndexBounds(int index) const
+{
+    m_projectTextLayer.rebuildIfNeeded();
+    return m_projectTextLayer.paddedIndexBounds(index);
+}
+
+void DrawingCanvas::drawProjectTexts(QPainter& painter)
+{
+    m_lastProjectTextPass = ProjectTextPassReport{};
+    if (!m_projectTexts || m_projectTexts->isEmpty())
+        return;
+    syncViewSize();
+    ProjectTextPaintContext ctx;
+    ctx.view = m_view;
+    ctx.darkTheme = m_theme == Dark;
+    ctx.dpr = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
+    ctx.activeIndex = m_selection.projectTexts.active;
+    ctx.selected = m_selection.projectTexts.selected;
+    ctx.showGrips = m_selection.projectTexts.selected.size() <= 30;
+    ctx.subPixelDetail = subPixelDetailEnabled();
+    ctx.layerColor = [this](const QString& layer) {
+        const LayerDef* def = m_layerLookup.layerDefinition(layer);
+        return def ? def->color : QColor();
+    };
+    m_lastProjectTextPass = m_projectTextLayer.paint(painter, ctx);
 }
