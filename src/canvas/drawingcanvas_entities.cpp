@@ -128,6 +128,7 @@ BaseEntityPaintContext DrawingCanvas::baseEntityPaintContext(double dpr) const
     ctx.selected = m_selection.baseGeometries.selected;
     ctx.surveyPointRadius = m_points.radius;
     ctx.subPixelDetail = subPixelDetailEnabled();
+    ctx.noticeWidget = const_cast<DrawingCanvas*>(this);
     return ctx;
 }
 

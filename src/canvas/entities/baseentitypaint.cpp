@@ -7,6 +7,7 @@
 #include "canvas/entities/canvaslayerlookup.h"
 #include "canvas/entities/canvaspolylinelod.h"
 #include "canvas/entities/canvasstroke.h"
+#include "canvas/entities/hatchrendernotice.h"
 #include "canvas/lots/lotpaintplan.h"
 #include "dxf/acicolortable.h"
 #include "model/entities/dxfhatch.h"
@@ -17,6 +18,7 @@
 #include "model/layers/layerdef.h"
 
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -222,6 +224,8 @@ bool paintBaseSpecialGeometry(const BaseEntityPaintContext& ctx, QPainter& paint
     if (line.leader.isEmpty() && line.hatch.isEmpty())
         return false;
     if (line.leader.isEmpty()) {
+        const bool pdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+        Ui::ScopedHatchRenderDiagnostics diagnostics(ctx.noticeWidget, pdf || !ctx.noticeWidget);
         const QJsonObject hatch = DxfHatch::transformed(ModelHatch::data(line), worldToScreen);
         QColor fill = line.fill_uses_entity_color ? pen.color() : fillColor(line);
         fill = baseContrastAdjusted(fill, ctx.darkTheme);

@@ -22,6 +22,7 @@
 #include <QTransform>
 
 class QPainter;
+class QWidget;
 
 namespace Corva {
 
@@ -66,6 +67,8 @@ struct BaseEntityPaintContext
     QSet<int> selected;
     double surveyPointRadius = 0.4;
     bool subPixelDetail = true;
+    // The widget told when a hatch cannot be shown (none: nobody is told).
+    QWidget* noticeWidget = nullptr;
     bool isHighlighted(int index) const { return index == activeIndex || selected.contains(index); }
 };
 
