@@ -577,6 +577,9 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
             else
                 drawLots(painter);
             break;
+        case ScenePass::BaseGeometryCallouts:
+            drawBaseGeometryCallouts(painter, true);
+            break;
         case ScenePass::DxfTexts:
             drawDxfTexts(painter);
             break;

@@ -21,6 +21,7 @@
 #include "canvas/entities/polylinerendercache.h"
 #include "canvas/text/dxftextlayer.h"
 #include "canvas/text/projecttextlayer.h"
+#include "canvas/entities/basegeometrycallouts.h"
 #include "dxf/dxfbridge.h"
 
 #include <QJsonObject>
@@ -296,6 +297,12 @@ public:
     QRectF projectTextPaddedIndexBounds(int index) const;
     QList<int> queryProjectTextCandidateIndices(const QRectF& worldRect) const { return m_projectTextLayer.query(worldRect); }
     const Corva::ProjectTextPassReport& lastProjectTextPassReport() const { return m_lastProjectTextPass; }
+    Corva::BaseGeometryCallout::Style baseGeometryCalloutStyle() const;
+    Corva::LotCentralCallout::Plan baseGeometryCalloutPlan(int index) const;
+    QRectF baseGeometryCalloutWorldBounds(int index) const;
+    // The callout cache brought up to date (created on first use); how many plans its last update made.
+    const Corva::CalloutSpatialIndex* preparedBaseGeometryCallouts() const;
+    int lastCalloutPlanCount() const { return m_lastCalloutPlans; }
 
 signals:
     void selectionChanged();
@@ -415,4 +422,8 @@ private:
     Corva::ProjectTextLayer m_projectTextLayer;
     Corva::ProjectTextPassReport m_lastProjectTextPass;
     void drawProjectTexts(QPainter& painter);
+    Corva::BaseCalloutContext baseCalloutContext() const;
+    void drawBaseGeometryCallouts(QPainter& painter, bool useCache);
+    mutable std::unique_ptr<Corva::CanvasCalloutCache> m_calloutCache;
+    mutable int m_lastCalloutPlans = 0;
 };

@@ -1,6 +1,8 @@
 #include "canvas/drawingcanvas.h"
 
 #include "canvas/entities/canvasthemecolors.h"
+#include "app/appconfig.h"
+#include "cad/fonts/fontmanager.h"
 #include "core/guithread.h"
 #include "model/entities/linedata.h"
 #include "model/entities/polylinedata.h"
@@ -257,4 +259,84 @@ void DrawingCanvas::drawProjectTexts(QPainter& painter)
         return def ? def->color : QColor();
     };
     m_lastProjectTextPass = m_projectTextLayer.paint(painter, ctx);
+}
+
+// --- Base-geometry callouts -------------------------------------------------------------
+
+BaseGeometryCallout::Style DrawingCanvas::baseGeometryCalloutStyle() const
+{
+    BaseGeometryCallout::Style style;
+    style.titleHeight = m_labels.nameTextHeight;
+    style.detailHeight = m_labels.areaPerimeterTextHeight;
+    style.angle = m_labels.lotLabelRotation;
+    style.gapFactor = m_labels.centralCalloutGapFactor;
+    style.arrowFactor = m_labels.centralCalloutArrowFactor;
+    style.areaPrefix = m_labels.areaPrefix;
+    style.perimeterPrefix = m_labels.perimeterPrefix;
+    if (const AppConfig* config = AppConfig::instance())
+        style.format = config->formatConfig();
+    return style;
+}
+
+BaseCalloutContext DrawingCanvas::baseCalloutContext() const
+{
+    BaseCalloutContext ctx;
+    ctx.lines = m_baseGeometries;
+    ctx.darkTheme = m_theme == Dark;
+    ctx.style = baseGeometryCalloutStyle();
+    ctx.layer = [this](const QString& name) { return m_layerLookup.layerDefinition(name); };
+    return ctx;
+}
+
+LotCentralCallout::Plan DrawingCanvas::baseGeometryCalloutPlan(int index) const
+{
+    return Corva::baseGeometryCalloutPlan(baseCalloutContext(), index);
+}
+
+QRectF DrawingCanvas::baseGeometryCalloutWorldBounds(int index) const
+{
+    return Corva::baseGeometryCalloutWorldBounds(baseGeometryCalloutPlan(index));
+}
+
+const CalloutSpatialIndex* DrawingCanvas::preparedBaseGeometryCallouts() const
+{
+    if (!m_baseGeometries)
+        return nullptr;
+    if (!m_calloutCache)
+        m_calloutCache = std::make_unique<CanvasCalloutCache>();
+    CanvasCalloutCacheKey key;
+    key.sceneRevision = m_geometryRevision;
+    key.fontGeneration = FontManager::instance() ? FontManager::instance()->generation() : 0;
+    key.layerTable = m_layerLookup.layers() ? m_layerLookup.layers()->constData() : nullptr;
+    key.layerCount = m_layerLookup.layers() ? m_layerLookup.layers()->size() : -1;
+    key.lines = m_baseGeometries->constData();
+    key.lineCount = m_baseGeometries->size();
+    key.theme = m_theme;
+    m_lastCalloutPlans = m_calloutCache->update(baseCalloutContext(), key);
+    return &m_calloutCache->index;
+}
+
+void DrawingCanvas::drawBaseGeometryCallouts(QPainter& painter, bool useCache)
+{
+    if (!m_baseGeometries || m_baseGeometries->isEmpty())
+        return;
+    syncViewSize();
+    const double grow = 2.0 / std::max(m_view.scale(), 1e-6);
+    const QRectF query = m_view.visibleWorldRect().normalized().adjusted(-grow, -grow, grow, grow);
+    painter.save();
+    if (useCache && preparedBaseGeometryCallouts()) {
+        m_calloutCache->paint(painter, m_view, query);
+    } else {
+        const BaseCalloutContext ctx = baseCalloutContext();
+        for (int i = 0; i < m_baseGeometries->size(); ++i) {
+            if (!m_baseGeometries->at(i).name_callout.show)
+                continue;
+            const LotCentralCallout::Plan plan = Corva::baseGeometryCalloutPlan(ctx, i);
+            const QRectF b = Corva::baseGeometryCalloutWorldBounds(plan);
+            if (b.isNull() || (!b.intersects(query) && !query.contains(b)))
+                continue;
+            LotCentralCallout::paint(painter, plan, calloutWorldToScreen(m_view, plan.frame.first()));
+        }
+    }
+    painter.restore();
 }
