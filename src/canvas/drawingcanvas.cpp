@@ -580,6 +580,9 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
         case ScenePass::BaseGeometryCallouts:
             drawBaseGeometryCallouts(painter, true);
             break;
+        case ScenePass::ProjectDimensions:
+            drawProjectDimensions(painter, true);
+            break;
         case ScenePass::DxfTexts:
             drawDxfTexts(painter);
             break;

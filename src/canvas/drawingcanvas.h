@@ -22,6 +22,7 @@
 #include "canvas/text/dxftextlayer.h"
 #include "canvas/text/projecttextlayer.h"
 #include "canvas/entities/basegeometrycallouts.h"
+#include "canvas/dimensions/dimensionpaint.h"
 #include "dxf/dxfbridge.h"
 
 #include <QJsonObject>
@@ -303,6 +304,9 @@ public:
     // The callout cache brought up to date (created on first use); how many plans its last update made.
     const Corva::CalloutSpatialIndex* preparedBaseGeometryCallouts() const;
     int lastCalloutPlanCount() const { return m_lastCalloutPlans; }
+    // Dimensions whose bounds meet the rectangle, ascending (the flag allows the cached index).
+    QList<int> dimensionCandidates(const QRectF& worldRect, bool useIndex) const;
+    int lastDimensionPaintCount() const { return m_lastDimensionPaints; }
 
 signals:
     void selectionChanged();
@@ -426,4 +430,7 @@ private:
     void drawBaseGeometryCallouts(QPainter& painter, bool useCache);
     mutable std::unique_ptr<Corva::CanvasCalloutCache> m_calloutCache;
     mutable int m_lastCalloutPlans = 0;
+    mutable Corva::DimensionCandidateIndex m_dimensionIndex;
+    int m_lastDimensionPaints = 0;
+    void drawProjectDimensions(QPainter& painter, bool useIndex);
 };

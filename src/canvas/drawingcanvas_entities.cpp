@@ -7,6 +7,7 @@
 #include "model/entities/linedata.h"
 #include "model/entities/polylinedata.h"
 #include "model/entities/textdata.h"
+#include "model/entities/dimension/dimensiondata.h"
 #include "model/layers/layerdef.h"
 
 #include <QPainter>
@@ -339,4 +340,42 @@ void DrawingCanvas::drawBaseGeometryCallouts(QPainter& painter, bool useCache)
         }
     }
     painter.restore();
+}
+
+// --- Dimensions -------------------------------------------------------------------------
+
+QList<int> DrawingCanvas::dimensionCandidates(const QRectF& worldRect, bool useIndex) const
+{
+    QList<int> out;
+    if (!m_projectDimensions || m_projectDimensions->isEmpty())
+        return out;
+    if (useIndex) {
+        m_dimensionIndex.refresh(m_projectDimensions, m_geometryRevision);
+        return m_dimensionIndex.query(worldRect);
+    }
+    const QRectF r = worldRect.normalized();
+    for (int i = 0; i < m_projectDimensions->size(); ++i) {
+        const QRectF b = dimensionWorldBounds(m_projectDimensions->at(i));
+        if (!b.isNull() && b.intersects(r))
+            out.append(i);
+    }
+    return out;
+}
+
+void DrawingCanvas::drawProjectDimensions(QPainter& painter, bool useIndex)
+{
+    m_lastDimensionPaints = 0;
+    if (!m_projectDimensions || m_projectDimensions->isEmpty())
+        return;
+    syncViewSize();
+    DimensionPaintContext ctx;
+    ctx.dimensions = m_projectDimensions;
+    ctx.view = m_view;
+    ctx.darkTheme = m_theme == Dark;
+    ctx.activeIndex = m_selection.dimensions.active;
+    ctx.selected = m_selection.dimensions.selected;
+    if (const AppConfig* config = AppConfig::instance())
+        ctx.defaultDecimals = config->formatConfig().decimales_distancia;
+    ctx.layer = [this](const QString& name) { return m_layerLookup.layerDefinition(name); };
+    m_lastDimensionPaints = paintProjectDimensions(painter, ctx, dimensionCandidates(m_view.visibleWorldRect(), useIndex));
 }
