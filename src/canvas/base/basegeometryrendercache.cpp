@@ -3,6 +3,7 @@
 #include "cad/kit/hatch/dxfhatchrender.h"
 #include "cad/kit/leader/dxfleadergeometry.h"
 #include "canvas/canvasgeometry.h"
+#include "canvas/entities/canvasrtree.h"
 #include "model/entities/linedata.h"
 
 #include <QDataStream>
@@ -21,20 +22,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr qint64 kSignatureLimit = 8 * 1024 * 1024;
 constexpr int kCircleSamples = 128;
 constexpr int kEllipseSamples = 128;
-
-QRectF pointsBounds(const QList<QPointF>& pts)
-{
-    if (pts.isEmpty())
-        return {};
-    double x0 = pts.first().x(), x1 = x0, y0 = pts.first().y(), y1 = y0;
-    for (const QPointF& p : pts) {
-        x0 = std::min(x0, p.x());
-        x1 = std::max(x1, p.x());
-        y0 = std::min(y0, p.y());
-        y1 = std::max(y1, p.y());
-    }
-    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
-}
 
 QPainterPath polylinePath(const QList<QPointF>& pts, bool closed)
 {
@@ -68,7 +55,7 @@ QRectF arcBounds(const QPointF& c, double r, double startDeg, double endDeg)
         if (canvasArcSweepContainsAngle(s, sweep, a))
             pts.append(c + QPointF(r * std::cos(a), r * std::sin(a)));
     }
-    return pointsBounds(pts);
+    return pointListBounds(pts);
 }
 
 bool ellipseIsPartial(const LineData& line)
@@ -246,7 +233,7 @@ BaseGeometryRenderCacheEntry baseGeometryRenderCacheEntry(const LineData& line, 
             if (e.worldPoints.isEmpty())
                 for (const Vertex& v : line.vertices)
                     e.worldPoints.append(QPointF(v.pos.x, v.pos.y));
-            b = e.hasBulges ? vertexChainWorldBounds(line.vertices, e.isClosed) : pointsBounds(e.worldPoints);
+            b = e.hasBulges ? vertexChainWorldBounds(line.vertices, e.isClosed) : pointListBounds(e.worldPoints);
             e.worldPath = polylinePath(e.worldPoints, e.isClosed);
         }
     }
@@ -355,10 +342,7 @@ bool BaseGeometryRenderCache::rebuildIfNeeded(const QList<LineData>* lines, doub
                 continue;
             m_entries[i] = baseGeometryRenderCacheEntry(line, pointRadius);
             appendBaseGeometrySegments(m_entries[i], line, i, m_segments);
-            const QRectF& b = m_entries[i].bounds;
-            const double lo[2] = {b.left(), b.top()};
-            const double hi[2] = {b.right(), b.bottom()};
-            m_index->Insert(lo, hi, i);
+            insertWorldRect(*m_index, m_entries[i].bounds, i);
         }
     }
     m_dirty = false;
@@ -374,17 +358,9 @@ const BaseGeometryRenderCacheEntry* BaseGeometryRenderCache::entry(int index) co
 
 QList<int> BaseGeometryRenderCache::query(const QRectF& worldRect) const
 {
-    QList<int> out;
     if (!m_index)
-        return out;
-    const QRectF r = worldRect.normalized();
-    const double lo[2] = {r.left(), r.top()};
-    const double hi[2] = {r.right(), r.bottom()};
-    m_index->Search(lo, hi, [&](int id) {
-        out.append(id);
-        return true;
-    });
-    return out;
+        return {};
+    return queryWorldRect(*m_index, worldRect);
 }
 
 QList<int> BaseGeometryRenderCache::querySegments(const QRectF& worldRect) const
@@ -396,20 +372,11 @@ QList<int> BaseGeometryRenderCache::querySegments(const QRectF& worldRect) const
         m_segmentIndex = std::make_unique<Index>();
         for (int i = 0; i < m_segments.size(); ++i) {
             const BaseGeometrySegmentCacheEntry& s = m_segments[i];
-            const double lo[2] = {std::min(s.a.x(), s.b.x()), std::min(s.a.y(), s.b.y())};
-            const double hi[2] = {std::max(s.a.x(), s.b.x()), std::max(s.a.y(), s.b.y())};
-            m_segmentIndex->Insert(lo, hi, i);
+            insertWorldRect(*m_segmentIndex, QRectF(s.a, s.b).normalized(), i);
         }
         m_segmentIndexDirty = false;
     }
-    const QRectF r = worldRect.normalized();
-    const double lo[2] = {r.left(), r.top()};
-    const double hi[2] = {r.right(), r.bottom()};
-    m_segmentIndex->Search(lo, hi, [&](int id) {
-        out.append(id);
-        return true;
-    });
-    return out;
+    return queryWorldRect(*m_segmentIndex, worldRect);
 }
 
 } // namespace Corva

@@ -3,6 +3,7 @@
 #include "cad/text/cadfont.h"
 #include "cad/text/cadpapertext.h"
 #include "canvas/canvasgeometry.h"
+#include "canvas/entities/canvasrtree.h"
 #include "model/entities/dimension/dimarrowprimitives.h"
 #include "model/entities/dimension/dimensiondata.h"
 #include "model/layers/layerdef.h"
@@ -140,24 +141,15 @@ void DimensionCandidateIndex::refresh(const QList<DimensionData>* dimensions, qu
         const QRectF b = dimensionWorldBounds(dimensions->at(i));
         if (b.isNull())
             continue;
-        const double lo[2] = {b.left(), b.top()};
-        const double hi[2] = {b.right(), b.bottom()};
-        m_index->Insert(lo, hi, i);
+        insertWorldRect(*m_index, b, i);
     }
 }
 
 QList<int> DimensionCandidateIndex::query(const QRectF& worldRect) const
 {
-    QList<int> out;
     if (!m_index)
-        return out;
-    const QRectF r = worldRect.normalized();
-    const double lo[2] = {r.left(), r.top()};
-    const double hi[2] = {r.right(), r.bottom()};
-    m_index->Search(lo, hi, [&](int id) {
-        out.append(id);
-        return true;
-    });
+        return {};
+    QList<int> out = queryWorldRect(*m_index, worldRect);
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "cad/kit/polyline/polylineannotations.h"
 #include "canvas/canvasgeometry.h"
+#include "canvas/entities/canvasrtree.h"
 #include "model/entities/polylinedata.h"
 
 #include <algorithm>
@@ -35,17 +36,7 @@ PolylineRenderCacheEntry polylineRenderCacheEntry(const PolylineData& pl, double
         for (const Vec3& p : pl.points)
             pts.append(QPointF(p.x, p.y));
     }
-    QRectF b;
-    if (!pts.isEmpty()) {
-        double x0 = pts.first().x(), x1 = x0, y0 = pts.first().y(), y1 = y0;
-        for (const QPointF& p : pts) {
-            x0 = std::min(x0, p.x());
-            x1 = std::max(x1, p.x());
-            y0 = std::min(y0, p.y());
-            y1 = std::max(y1, p.y());
-        }
-        b = QRectF(QPointF(x0, y0), QPointF(x1, y1));
-    }
+    QRectF b = pointListBounds(pts);
     const double m = std::max({pl.stroke_width, 0.5, vertexCircleRadius, 0.0});
     b.adjust(-m, -m, m, m);
     if (!pl.label_offsets.isEmpty()) {
@@ -72,10 +63,7 @@ void PolylineRenderCache::rebuildIfNeeded(const QList<PolylineData>* polylines, 
         m_entries[i] = polylineRenderCacheEntry(polylines->at(i), vertexCircleRadius);
         if (!m_entries[i].valid)
             continue;
-        const QRectF& b = m_entries[i].bounds;
-        const double lo[2] = {b.left(), b.top()};
-        const double hi[2] = {b.right(), b.bottom()};
-        m_index->Insert(lo, hi, i);
+        insertWorldRect(*m_index, m_entries[i].bounds, i);
     }
 }
 
@@ -88,17 +76,9 @@ const PolylineRenderCacheEntry* PolylineRenderCache::entry(int index) const
 
 QList<int> PolylineRenderCache::query(const QRectF& worldRect) const
 {
-    QList<int> out;
     if (!m_index)
-        return out;
-    const QRectF r = worldRect.normalized();
-    const double lo[2] = {r.left(), r.top()};
-    const double hi[2] = {r.right(), r.bottom()};
-    m_index->Search(lo, hi, [&](int id) {
-        out.append(id);
-        return true;
-    });
-    return out;
+        return {};
+    return queryWorldRect(*m_index, worldRect);
 }
 
 } // namespace Corva

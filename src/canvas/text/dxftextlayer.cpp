@@ -2,6 +2,7 @@
 
 #include "cad/fonts/fontmanager.h"
 #include "canvas/canvasgeometry.h"
+#include "canvas/entities/canvasrtree.h"
 #include "dxf/read/nativedxfreader.h"
 
 #include <QHash>
@@ -232,27 +233,16 @@ void DxfTextLayer::rebuildIfNeeded() const
         m_entries[i] = dxfTextRenderCacheEntry(m_texts->at(i));
         if (m_entries[i].text.isEmpty())
             continue;
-        const QRectF& b = m_entries[i].indexBounds;
-        const double lo[2] = {b.left(), b.top()};
-        const double hi[2] = {b.right(), b.bottom()};
-        m_index->Insert(lo, hi, i);
+        insertWorldRect(*m_index, m_entries[i].indexBounds, i);
     }
 }
 
 QList<int> DxfTextLayer::query(const QRectF& worldRect) const
 {
     rebuildIfNeeded();
-    QList<int> out;
     if (!m_texts || m_texts->isEmpty() || !m_index)
-        return out;
-    const QRectF r = worldRect.normalized();
-    const double lo[2] = {r.left(), r.top()};
-    const double hi[2] = {r.right(), r.bottom()};
-    m_index->Search(lo, hi, [&](int id) {
-        out.append(id);
-        return true;
-    });
-    return out;
+        return {};
+    return queryWorldRect(*m_index, worldRect);
 }
 
 const DxfTextRenderCacheEntry* DxfTextLayer::entry(int index) const

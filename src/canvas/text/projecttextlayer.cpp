@@ -3,6 +3,7 @@
 #include "cad/text/cadfont.h"
 #include "cad/text/cadpapertext.h"
 #include "canvas/canvasgeometry.h"
+#include "canvas/entities/canvasrtree.h"
 #include "model/entities/textdata.h"
 
 #include <QPainter>
@@ -99,10 +100,7 @@ void ProjectTextLayer::rebuildIfNeeded() const
         if (!(b.width() > 0.0 && b.height() > 0.0))
             continue;
         m_bounds[i] = b;
-        const QRectF p = paddedIndexBounds(i);
-        const double lo[2] = {p.left(), p.top()};
-        const double hi[2] = {p.right(), p.bottom()};
-        m_index->Insert(lo, hi, i);
+        insertWorldRect(*m_index, paddedIndexBounds(i), i);
     }
 }
 
@@ -125,17 +123,9 @@ QRectF ProjectTextLayer::paddedIndexBounds(int index) const
 QList<int> ProjectTextLayer::query(const QRectF& worldRect) const
 {
     rebuildIfNeeded();
-    QList<int> out;
     if (!m_texts || m_texts->isEmpty() || !m_index)
-        return out;
-    const QRectF r = worldRect.normalized();
-    const double lo[2] = {r.left(), r.top()};
-    const double hi[2] = {r.right(), r.bottom()};
-    m_index->Search(lo, hi, [&](int id) {
-        out.append(id);
-        return true;
-    });
-    return out;
+        return {};
+    return queryWorldRect(*m_index, worldRect);
 }
 
 ProjectTextPassReport ProjectTextLayer::paint(QPainter& painter, const ProjectTextPaintContext& ctx) const

@@ -2,6 +2,8 @@
 
 #include "model/lot/lot.h"
 
+#include <QColor>
+#include <QImage>
 #include <QPointF>
 
 namespace CanvasFixtures {
@@ -17,6 +19,16 @@ inline Corva::Lot squareLot(double x, double y, double side)
         lot.vertices.append(v);
     }
     return lot;
+}
+
+// Pixels of the image that differ from the background colour.
+inline int inkCount(const QImage& img, const QColor& background = QColor(255, 255, 255))
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixelColor(x, y) != background;
+    return n;
 }
 
 } // namespace CanvasFixtures

@@ -5,7 +5,10 @@
 
 #include <QTest>
 
+#include "common/canvasfixtures.h"
+
 using namespace Corva;
+using CanvasFixtures::inkCount;
 
 namespace {
 
@@ -19,14 +22,6 @@ DimensionData dimension(QPointF a, QPointF b)
     return d;
 }
 
-int inkCount(const QImage& img)
-{
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            n += img.pixelColor(x, y) != QColor(Qt::white);
-    return n;
-}
 
 } // namespace
 

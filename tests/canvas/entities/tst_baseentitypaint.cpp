@@ -9,10 +9,13 @@
 #include <QPainter>
 #include <QTest>
 
+#include "common/canvasfixtures.h"
+
 #include <cmath>
 #include <random>
 
 using namespace Corva;
+using CanvasFixtures::inkCount;
 
 namespace {
 
@@ -44,14 +47,6 @@ QImage whiteImage(int w, int h)
     return img;
 }
 
-int inkCount(const QImage& img)
-{
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            n += QColor(img.pixel(x, y)) != QColor(Qt::white);
-    return n;
-}
 
 } // namespace
 

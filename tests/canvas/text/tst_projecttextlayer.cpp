@@ -4,9 +4,12 @@
 
 #include <QTest>
 
+#include "common/canvasfixtures.h"
+
 #include <cmath>
 
 using namespace Corva;
+using CanvasFixtures::inkCount;
 
 namespace {
 
@@ -20,14 +23,6 @@ TextData textAt(double x, double y, const QString& content, double height = 2.0)
     return t;
 }
 
-int inkCount(const QImage& img, const QColor& bg = QColor(Qt::white))
-{
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            n += img.pixelColor(x, y) != bg;
-    return n;
-}
 
 } // namespace
 
