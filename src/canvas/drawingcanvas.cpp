@@ -754,6 +754,8 @@ void DrawingCanvas::drawSurveyPoints(QPainter& painter)
 void DrawingCanvas::invalidateBaseGeometryRenderCache()
 {
     m_baseRenderCache.markDirty();
+    // Callouts and dimensions key their caches on this revision.
+    ++m_geometryRevision;
 }
 
 QList<int> DrawingCanvas::queryBaseGeometryCandidateIndices(const QRectF& worldRect) const

@@ -378,8 +378,16 @@ private slots:
         QCOMPARE(baseChunkBoundaries({}, 2), (QList<int>{0, 0, 0}));
     }
 
+    void canvasPassParallelMatchesDrawnLayers_data()
+    {
+        QTest::addColumn<double>("dpr");
+        QTest::newRow("ratio1") << 1.0;
+        QTest::newRow("ratio1.5") << 1.5;
+        QTest::newRow("ratio2") << 2.0;
+    }
     void canvasPassParallelMatchesDrawnLayers()
     {
+        QFETCH(double, dpr);
         // 3,000 short visible geometries take the parallel path; with composition switched off
         // the layers are drawn by the painter and the picture is the same.
         QList<LineData> lines;
@@ -395,7 +403,7 @@ private slots:
         canvas.resize(400, 300);
         canvas.setBaseGeometries(&lines);
         canvas.setViewState(QPointF(0, 0), 1.0);
-        const QImage composed = canvas.renderSceneImage(1.0);
+        const QImage composed = canvas.renderSceneImage(dpr);
         QVERIFY(canvas.lastBasePassReport().parallel);
         QVERIFY(canvas.lastBasePassReport().chunks >= 1);
         QVERIFY(canvas.lastBasePassReport().composed);
@@ -406,14 +414,14 @@ private slots:
         plain.resize(400, 300);
         plain.setBaseGeometries(&lines);
         plain.setViewState(QPointF(0, 0), 1.0);
-        const QImage drawn = plain.renderSceneImage(1.0);
+        const QImage drawn = plain.renderSceneImage(dpr);
         QVERIFY(plain.lastBasePassReport().parallel && !plain.lastBasePassReport().composed);
         QCOMPARE(composed, drawn);
 
         // A forced failure paints that chunk on the calling thread with the same picture.
         const std::uint64_t before = DrawingCanvas::paintThreadFallbackCount();
         DrawingCanvas::setForcedPaintThreadFailuresForTests(1);
-        const QImage fallback = canvas.renderSceneImage(1.0);
+        const QImage fallback = canvas.renderSceneImage(dpr);
         DrawingCanvas::setForcedPaintThreadFailuresForTests(0);
         QVERIFY(DrawingCanvas::paintThreadFallbackCount() > before);
         QCOMPARE(fallback, composed);
