@@ -275,9 +275,10 @@ void DxfTextLayer::paint(QPainter& painter, const CanvasViewTransform& view, boo
     const quint64 stamp = ++m_useCounter;
     const int dark = darkTheme ? 1 : 0;
     const double g = view.scale();
-    // Pixmaps of another zoom or theme are never drawn again at this view: free them now.
+    // Pixmaps of another zoom, theme or pixel ratio are never drawn again at this view: free them now.
     for (DxfTextRenderCacheEntry& e : m_entries)
-        if (!e.pixmap.isNull() && (e.pixmapScale != g || e.pixmapTheme != dark))
+        if (!e.pixmap.isNull()
+            && (e.pixmapScale != g || e.pixmapTheme != dark || std::abs(e.pixmap.devicePixelRatio() - dpr) > 1e-9))
             dropPixmap(e);
 
     painter.save();

@@ -87,6 +87,11 @@ private slots:
         QVERIFY(canvas.dxfTextRenderCacheEntry(0)->pixmap.isNull());
         QCOMPARE(canvas.dxfTextLayer().pixmapCount(), 1);
 
+        // Another pixel ratio renders it again at that ratio.
+        canvas.setViewState(QPointF(1000, 0), 25.0);
+        canvas.renderSceneImage(2.0);
+        QCOMPARE(canvas.dxfTextRenderCacheEntry(1)->pixmap.devicePixelRatio(), 2.0);
+
         // 5 px high: laid out at 8 px and scaled down, never a pixmap.
         canvas.setViewState(QPointF(0, 0), 5.0);
         const QImage small = canvas.renderSceneImage(1.0);
