@@ -600,6 +600,18 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
         case ScenePass::SupportPointCallouts:
             drawSupportPointCallouts(painter);
             break;
+        case ScenePass::BaseGeometryCallouts:
+            drawBaseGeometryCallouts(painter, true);
+            break;
+        case ScenePass::ProjectDimensions:
+            drawProjectDimensions(painter, true);
+            break;
+        case ScenePass::DxfTexts:
+            drawDxfTexts(painter);
+            break;
+        case ScenePass::ProjectTexts:
+            drawProjectTexts(painter);
+            break;
         case ScenePass::Polylines:
             drawPolylines(painter);
             break;
@@ -643,55 +655,11 @@ QPen cosmeticPen(const QColor& c, double width)
 
 } // namespace
 
-void DrawingCanvas::drawBaseGeometries(QPainter& painter, BaseGeometryPass pass)
-{
-    if (!m_baseGeometries || m_baseGeometries->isEmpty())
-        return;
-    const QList<int> candidates = queryBaseGeometryCandidateIndices(m_view.visibleWorldRect());
-    const QList<BaseGeometryRenderCacheEntry>& entries = m_baseRenderCache.entries();
-    const QColor ink = m_theme == Dark ? QColor(220, 220, 220) : QColor(40, 40, 40);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(cosmeticPen(ink, 1.0));
-    for (int i : candidates) {
-        if (i >= entries.size() || i >= m_baseGeometries->size())
-            continue;
-        const LineData& line = m_baseGeometries->at(i);
-        const bool road = line.source_type.compare(QLatin1String("road_cross_section"), Qt::CaseInsensitive) == 0;
-        if ((pass == BaseGeometryPass::WithoutRoadCrossSections && road)
-            || (pass == BaseGeometryPass::RoadCrossSectionsOnly && !road))
-            continue;
-        const BaseGeometryRenderCacheEntry& e = entries[i];
-        if (e.isPoint) {
-            const QPointF s = m_view.worldToScreen(QPointF(line.vertices.first().pos.x, line.vertices.first().pos.y));
-            painter.drawEllipse(s, 2.0, 2.0);
-            continue;
-        }
-        if (e.worldPoints.size() >= 2)
-            painter.drawPath(screenPath(e.worldPoints, m_view, e.isClosed));
-    }
-}
-
-void DrawingCanvas::drawPolylines(QPainter& painter)
-{
-    if (!m_polylines || m_polylines->isEmpty())
-        return;
-    const QColor ink = m_theme == Dark ? QColor(230, 230, 230) : QColor(30, 30, 30);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(cosmeticPen(ink, 1.0));
-    for (const PolylineData& pl : *m_polylines) {
-        if (!pl.is_visible || pl.points.size() < 2)
-            continue;
-        QList<QPointF> pts;
-        pts.reserve(pl.points.size());
-        for (const Vec3& v : pl.points)
-            pts.append(QPointF(v.x, v.y));
-        painter.drawPath(screenPath(pts, m_view, false));
-    }
-}
-
 void DrawingCanvas::invalidateBaseGeometryRenderCache()
 {
     m_baseRenderCache.markDirty();
+    // Callouts and dimensions key their caches on this revision.
+    ++m_geometryRevision;
 }
 
 QList<int> DrawingCanvas::queryBaseGeometryCandidateIndices(const QRectF& worldRect) const

@@ -27,10 +27,20 @@
 #include "canvas/lots/sharedvertexlabels.h"
 #include "canvas/points/supportpointgeometry.h"
 #include "canvas/points/surveypointpass.h"
+#include "canvas/entities/canvaslayerlookup.h"
+#include "canvas/entities/cadlinetypepaint.h"
+#include "canvas/entities/basegeometrypass.h"
+#include "canvas/entities/polylinepaint.h"
+#include "canvas/entities/polylinerendercache.h"
+#include "canvas/text/dxftextlayer.h"
+#include "canvas/text/projecttextlayer.h"
+#include "canvas/entities/basegeometrycallouts.h"
+#include "canvas/dimensions/dimensionpaint.h"
 #include "dxf/dxfbridge.h"
 #include "model/format/formatconfig.h"
 #include "model/lot/lotlabelfonts.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QOpenGLWidget>
 #include <QPixmap>
@@ -409,6 +419,57 @@ public:
     void setSupportPointCalloutHover(int index, int gripKind);
     void setSupportPointGripDrag(bool active, int index, int gripKind, const QPointF& world);
     void drawSurveyLabelDragOverlay(QPainter& painter) const;
+    // --- Entity rendering ---
+    // Layer lists of the project (null when none); looked up by name on every painted entity.
+    void setLayerDefinitions(const QList<Corva::LayerDef>* layers);
+    void setSemanticLayerDefinitions(const QList<Corva::SemanticLayerState>* semantic);
+    const Corva::LayerDef* layerDefinition(const QString& name) const;
+    const Corva::SemanticLayerState* semanticLayerDefinition(const QString& host, const QString& semanticName) const;
+    Corva::CadLinetype resolvedLayerLinetype(const QString& name) const;
+    double resolvedLayerLinetypeScale(const QString& name) const;
+    QPainterPath buildScreenPathFromVertices(const QList<Corva::Vertex>& vertices, bool closed) const;
+    QPainterPath buildClosedScreenPathFromWorldPoints(const QList<QPointF>& world) const;
+    QRectF curveScreenClip() const;
+    static QPainterPath preciseArcScreenPath(const QPointF& centre, double rx, double ry, double startDeg,
+                                             double endDeg, const QRectF& clip);
+    void drawCadDashedVertexChain(QPainter& painter, const QList<Corva::Vertex>& vertices, bool closed,
+                                  Corva::CadLinetype linetype, double linetypeScale, const QPen& pen,
+                                  const Corva::CadInkColorFunction& color) const;
+    static QJsonObject dxfColorConfigForTheme(CanvasTheme theme);
+    const Corva::BaseGeometryRenderCacheEntry* baseGeometryRenderCacheEntry(int index) const;
+    QList<int> queryBaseGeometrySegmentCandidateIndices(const QRectF& worldRect) const;
+    const QList<Corva::BaseGeometrySegmentCacheEntry>& baseGeometrySegments() const { return m_baseRenderCache.segments(); }
+    // What the base pass resolves for one geometry and how it paints it (GUI thread prepares).
+    Corva::BaseEntityPaintContext baseEntityPaintContext(double dpr) const;
+    Corva::PreparedBaseEntity prepareBaseEntity(int index, const Corva::BaseGeometryRenderCacheEntry* entry,
+                                                Corva::BaseLayerMemo* memo) const;
+    void paintPreparedBaseEntity(QPainter& painter, const Corva::PreparedBaseEntity& prepared,
+                                 const QTransform& worldToDevice, bool allowHighlight, bool hideGrips) const;
+    // How the last base pass painted (tests, diagnostics).
+    const Corva::BasePassReport& lastBasePassReport() const { return m_lastBasePass; }
+    void invalidatePolylineRenderCache() { m_polylineCache.markDirty(); }
+    QList<int> queryPolylineCandidateIndices(const QRectF& worldRect) const;
+    const Corva::PolylineRenderCacheEntry* polylineRenderCacheEntry(int index) const;
+    void invalidateDxfTextRenderCache() { m_dxfTextLayer.invalidate(); }
+    QList<int> queryDxfTextCandidateIndices(const QRectF& worldRect) const { return m_dxfTextLayer.query(worldRect); }
+    const Corva::DxfTextRenderCacheEntry* dxfTextRenderCacheEntry(int index) const { return m_dxfTextLayer.entry(index); }
+    void evictDxfTextPixmapsLRU(int budget) const { m_dxfTextLayer.evictPixmapsLRU(budget); }
+    void invalidateDxfTextPixmapsForThemeChange() { m_dxfTextLayer.dropPixmapsForThemeChange(); }
+    const Corva::DxfTextLayer& dxfTextLayer() const { return m_dxfTextLayer; }
+    void invalidateProjectTextSpatialIndex() { m_projectTextLayer.invalidate(); }
+    QRectF projectTextWorldBounds(int index) const { return m_projectTextLayer.worldBounds(index); }
+    QRectF projectTextPaddedIndexBounds(int index) const;
+    QList<int> queryProjectTextCandidateIndices(const QRectF& worldRect) const { return m_projectTextLayer.query(worldRect); }
+    const Corva::ProjectTextPassReport& lastProjectTextPassReport() const { return m_lastProjectTextPass; }
+    Corva::BaseGeometryCallout::Style baseGeometryCalloutStyle() const;
+    Corva::LotCentralCallout::Plan baseGeometryCalloutPlan(int index) const;
+    QRectF baseGeometryCalloutWorldBounds(int index) const;
+    // The callout cache brought up to date (created on first use); how many plans its last update made.
+    const Corva::CalloutSpatialIndex* preparedBaseGeometryCallouts() const;
+    int lastCalloutPlanCount() const { return m_lastCalloutPlans; }
+    // Dimensions whose bounds meet the rectangle, ascending (the flag allows the cached index).
+    QList<int> dimensionCandidates(const QRectF& worldRect, bool useIndex) const;
+    int lastDimensionPaintCount() const { return m_lastDimensionPaints; }
 
 signals:
     void selectionChanged();
@@ -590,4 +651,20 @@ private:
     bool m_surveyLabelDragActive = false;
     int m_surveyLabelDragIndex = -1;
     QPointF m_surveyLabelDragWorld;
+    // --- Entity rendering ---
+    Corva::CanvasLayerLookup m_layerLookup;
+    Corva::BasePassReport m_lastBasePass;
+    mutable Corva::PolylineRenderCache m_polylineCache;
+    Corva::DxfTextLayer m_dxfTextLayer;
+    void drawDxfTexts(QPainter& painter) const;
+    Corva::ProjectTextLayer m_projectTextLayer;
+    Corva::ProjectTextPassReport m_lastProjectTextPass;
+    void drawProjectTexts(QPainter& painter);
+    Corva::BaseCalloutContext baseCalloutContext() const;
+    void drawBaseGeometryCallouts(QPainter& painter, bool useCache);
+    mutable std::unique_ptr<Corva::CanvasCalloutCache> m_calloutCache;
+    mutable int m_lastCalloutPlans = 0;
+    mutable Corva::DimensionCandidateIndex m_dimensionIndex;
+    int m_lastDimensionPaints = 0;
+    void drawProjectDimensions(QPainter& painter, bool useIndex);
 };

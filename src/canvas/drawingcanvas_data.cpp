@@ -83,6 +83,7 @@ void DrawingCanvas::setBaseGeometries(const QList<LineData>* lines)
 void DrawingCanvas::setPolylines(const QList<PolylineData>* polylines)
 {
     m_polylines = polylines;
+    invalidatePolylineRenderCache();
     refreshRenderableData();
     m_selection.polylinesHandedOver(countOf(polylines));
     update();
@@ -91,6 +92,7 @@ void DrawingCanvas::setPolylines(const QList<PolylineData>* polylines)
 void DrawingCanvas::setProjectTexts(const QList<TextData>* texts)
 {
     m_projectTexts = texts;
+    m_projectTextLayer.setTexts(texts);
     refreshRenderableData();
     m_selection.projectTextsHandedOver(countOf(texts));
     update();
@@ -125,6 +127,7 @@ void DrawingCanvas::setSupportPointCallouts(const QList<SupportPointCallout>* ca
 void DrawingCanvas::setDxfTexts(const QList<DxfBridge::DxfText>* texts)
 {
     m_dxfTexts = texts;
+    m_dxfTextLayer.setTexts(texts);
     update();
 }
 

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Corva;
 
 namespace {
@@ -48,7 +50,8 @@ private slots:
         circle.radius = 2;
         BaseGeometryRenderCacheEntry e = baseGeometryRenderCacheEntry(circle, 0.4);
         QVERIFY(e.prepared && e.isCircle && e.isCurve && !e.isPoint);
-        QVERIFY(near(e.bounds.left(), 3) && near(e.bounds.right(), 7));
+        // Grown by the margin: the largest of 0.5, the stroke width, the point radius and the width.
+        QVERIFY(near(e.bounds.left(), 2.5) && near(e.bounds.right(), 7.5));
 
         LineData arc = lineOf({{0, 0}}, QStringLiteral("ARC"));
         arc.radius = 1;
@@ -56,7 +59,7 @@ private slots:
         arc.end_angle = 90;
         e = baseGeometryRenderCacheEntry(arc, 0.4);
         QVERIFY(e.isArc);
-        QVERIFY(near(e.bounds.left(), 0) && near(e.bounds.bottom(), 1));
+        QVERIFY(near(e.bounds.left(), -0.5) && near(e.bounds.bottom(), 1.5) && near(e.bounds.top(), -0.5));
 
         LineData point = lineOf({{1, 1}});
         e = baseGeometryRenderCacheEntry(point, 0.5);
@@ -72,7 +75,7 @@ private slots:
         LineData wide = lineOf({{0, 0}, {10, 0}});
         wide.polyline_width = 2;
         e = baseGeometryRenderCacheEntry(wide, 0.4);
-        QCOMPARE(e.bounds, QRectF(-1, -1, 12, 2));
+        QCOMPARE(e.bounds, QRectF(-2, -2, 14, 4));
 
         LineData hidden = lineOf({{0, 0}, {1, 1}});
         hidden.is_visible = false;
@@ -107,7 +110,9 @@ private slots:
         cache.rebuildIfNeeded(&lines, 0.4);
         QCOMPARE(cache.entries().size(), 3);
         QCOMPARE(cache.query(QRectF(-1, -1, 2, 2)), QList<int>{0});
-        QCOMPARE(cache.query(QRectF(-1000, -1000, 2000, 2000)), (QList<int>{0, 1})); // empty geometry never found
+        QList<int> all = cache.query(QRectF(-1000, -1000, 2000, 2000));
+        std::sort(all.begin(), all.end());
+        QCOMPARE(all, (QList<int>{0, 1})); // empty geometry never found
         lines.removeFirst();
         cache.rebuildIfNeeded(&lines, 0.4);
         QCOMPARE(cache.entries().size(), 3); // not dirty: unchanged

@@ -22,7 +22,7 @@ inline Corva::Lot squareLot(double x, double y, double side)
 }
 
 // Pixels of the image that differ from the background colour.
-inline int inkPixels(const QImage& image, const QColor& background)
+inline int inkPixels(const QImage& image, const QColor& background = QColor(255, 255, 255))
 {
     int n = 0;
     const QImage img = image.convertToFormat(QImage::Format_RGB32);

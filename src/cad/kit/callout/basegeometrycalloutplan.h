@@ -24,6 +24,9 @@ struct Style
     QString areaPrefix;
     QString perimeterPrefix;
     FormatConfig format;
+
+    // Every field, in declaration order (a changed style re-plans every callout).
+    friend bool operator==(const Style&, const Style&) = default;
 };
 
 LotCentralCallout::Plan plan(const QString& name, const QString& layerName, const QList<Vertex>& vertices,

@@ -22,7 +22,7 @@ bool indexable(const QRectF& r)
     return true;
 }
 
-BoxHashGrid::Box grownBox(const QRectF& rect)
+CalloutSpatialIndex::Tree::Box grownBox(const QRectF& rect)
 {
     const QRectF r = rect.normalized();
     const double inf = std::numeric_limits<double>::infinity();
@@ -155,7 +155,7 @@ void CalloutSpatialIndex::Tree::clear()
 {
     boxes.clear();
     ids.clear();
-    grid.reset();
+    index.reset();
 }
 
 void CalloutSpatialIndex::insert(Tree& tree, QList<int>& overflow, int id, const QRectF& rect)
@@ -166,18 +166,32 @@ void CalloutSpatialIndex::insert(Tree& tree, QList<int>& overflow, int id, const
     }
     tree.boxes.append(grownBox(rect));
     tree.ids.append(id);
-    tree.grid.reset();
+    tree.index.reset();
 }
 
 QList<int> CalloutSpatialIndex::query(const Tree& tree, const QList<int>& overflow, const QRectF& rect) const
 {
     QList<int> out = overflow;
     if (indexable(rect)) {
-        if (!tree.grid && !tree.boxes.isEmpty())
-            tree.grid = std::make_shared<BoxHashGrid>(tree.boxes);
-        if (tree.grid)
-            for (int pos : tree.grid->query(grownBox(rect)))
+        if (!tree.index && !tree.boxes.isEmpty()) {
+            auto index = std::make_shared<Tree::Index>();
+            for (int pos = 0; pos < tree.boxes.size(); ++pos) {
+                const Tree::Box& b = tree.boxes[pos];
+                const double lo[2] = {b.minX, b.minY};
+                const double hi[2] = {b.maxX, b.maxY};
+                index->Insert(lo, hi, pos);
+            }
+            tree.index = std::move(index);
+        }
+        if (tree.index) {
+            const Tree::Box q = grownBox(rect);
+            const double lo[2] = {q.minX, q.minY};
+            const double hi[2] = {q.maxX, q.maxY};
+            tree.index->Search(lo, hi, [&](int pos) {
                 out.append(tree.ids.at(pos));
+                return true;
+            });
+        }
     } else {
         out = entries.keys();
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cad/kit/callout/lotcentralcallout.h"
-#include "model/spatial/boxhashgrid.h"
+#include "core/rtree.h"
 
 #include <QHash>
 #include <QList>
@@ -52,13 +52,18 @@ public:
         QRectF bounds;
     };
 
-    // Boxes of indexable rectangles with their ids, searched through a hash grid built on the
-    // first query after a change.
+    // Boxes of indexable rectangles with their ids, searched through the program's R-tree,
+    // built on the first query after a change.
     struct Tree
     {
-        QList<BoxHashGrid::Box> boxes;
+        using Index = RTree<int, double, 2, double, 8, 4>;
+        struct Box
+        {
+            double minX, minY, maxX, maxY;
+        };
+        QList<Box> boxes;
         QList<int> ids;
-        mutable std::shared_ptr<BoxHashGrid> grid;
+        mutable std::shared_ptr<Index> index;
         void clear();
     };
 
