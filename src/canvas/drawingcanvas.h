@@ -12,6 +12,13 @@
 #include "canvas/canvassceneplan.h"
 #include "canvas/canvasselection.h"
 #include "canvas/canvasviewtransform.h"
+#include "canvas/hit/overlapselection.h"
+#include "canvas/hit/polylinepickindex.h"
+#include "canvas/input/canvastoolmode.h"
+#include "canvas/input/presschain.h"
+#include "canvas/input/selectionpicks.h"
+#include "cad/snap/snapspatialindex.h"
+#include "cad/snap/snaptarget.h"
 #include "canvas/base/basegeometryrendercache.h"
 #include "canvas/lots/lotspatialcache.h"
 #include "dxf/dxfbridge.h"
@@ -21,7 +28,9 @@
 #include <QPixmap>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -39,6 +48,7 @@ struct SurveyPoint;
 struct SupportPointCallout;
 struct TerrainContourSet;
 struct TerrainTinSurface;
+struct LayerDef;
 } // namespace Corva
 
 class DrawingCanvas : public QOpenGLWidget
@@ -246,14 +256,95 @@ public:
     QTimer* wheelSettleTimer() const { return m_wheelSettleTimer; }
     QTimer* tileRefreshTimer() const { return m_tileRefreshTimer; }
 
+    // --- Canvas input: tools, hit tests, selection ---
+    using ToolMode = Corva::CanvasToolMode;
+    using OverlapSelectionCandidate = Corva::OverlapSelectionCandidate;
+    // Which layer a name resolves to for picking (null = no definition: pickable). Until the
+    // canvas's own layer lookup is connected every entity counts as pickable.
+    using LayerLookup = std::function<const Corva::LayerDef*(const QString&)>;
+    void setInputLayerLookup(LayerLookup lookup) { m_inputLayerLookup = std::move(lookup); }
+    bool isLayerPickable(const QString& layer) const;
+
+    ToolMode toolMode() const { return m_toolMode; }
+    ToolMode lastRepeatableToolMode() const { return m_lastRepeatableTool; }
+    void setToolMode(ToolMode mode);
+    void cancelCurrentTool() { setToolMode(ToolMode::Select); }
+    // Held by the move and copy tools while their preview follows the cursor.
+    void setMoveEntitiesPreviewActive(bool on) { m_moveEntitiesPreviewActive = on; }
+    // First step prompt of a circle construction method (the command line's circle state).
+    void setCirclePromptProvider(std::function<QString(int)> provider) { m_circlePromptProvider = std::move(provider); }
+
+    double selectionToleranceWorld() const;
+    QList<int> hitTestBaseGeometryCandidates(const QPointF& world, double tolerance,
+                                             QHash<int, double>* distances = nullptr) const;
+    QList<int> hitTestPolylineCandidates(const QPointF& world, double tolerance,
+                                         QHash<int, double>* distances = nullptr) const;
+    int selectedBaseGeometryAt(const QPointF& world, double tolerance) const;
+    int selectedPolylineAt(const QPointF& world, double tolerance) const;
+    QList<int> hitTestLotCandidates(const QPointF& world, double tolerance) const;
+    int hitTestLot(const QPointF& world) const;
+    QList<OverlapSelectionCandidate> hitTestOverlapSelectionCandidates(const QPointF& world, double tolerance,
+                                                                       bool annotations, bool nearestOnly,
+                                                                       bool surveyPoints) const;
+    void setSelectionCyclingEnabled(bool on) { m_selectionCycling = on; }
+    bool selectionCyclingEnabled() const { return m_selectionCycling; }
+
+    void setSelectedPolylineIndices(const QList<int>& indices);
+    void setSelectedBaseGeometryIndices(const QList<int>& indices);
+    void setSelectedProjectTextIndices(const QList<int>& indices);
+    void setSelectedDimensionIndices(const QList<int>& indices);
+    int selectedEntityVisualCount() const { return m_selection.visualCount(); }
+    bool isBulkSelectionVisualMode() const { return m_selection.isBulkVisualMode(); }
+    void clearAllSelection() { m_selection.clearAll(); }
+    void clearSelection();
+    void applyPointSelection(const OverlapSelectionCandidate& pick);
+
+    // Snapping: the switches, the winning target under a cursor and the index behind it.
+    using SnapResult = Corva::SnapCandidate;
+    const Corva::SnapSwitches& snapSwitches() const { return m_snapSwitches; }
+    void setSnapEnabled(bool on);
+    void setSnapToGrid(bool on);
+    void setSnapToVertices(bool on);
+    void setSnapToSegments(bool on);
+    void setSnapToMidpoints(bool on);
+    void setSnapToIntersections(bool on);
+    void setSnapToPerpendicular(bool on);
+    void setSnapToExtension(bool on);
+    SnapResult getSnapTarget(const QPointF& world, bool objectSnap = true,
+                             const std::optional<QPointF>& from = std::nullopt);
+    const SnapResult& currentSnapResult() const { return m_snapResult; }
+    void markSnapIndexDirty() { m_snapIndexDirty = true; }
+    void rebuildSnapIndexIfNeeded();
+    // What the cursor hovers in the selection tool (type −1: nothing).
+    const OverlapSelectionCandidate& hoverCandidate() const { return m_hover; }
+    // Runs one cursor move as the move handler does (snap, then hover): tests and benchmarks.
+    void handleCursorMove(const QPointF& screen, Qt::KeyboardModifiers modifiers);
+
 signals:
     void selectionChanged();
     void manzanaLabelAnchorsChanged();
 
+    // --- Canvas input ---
+    void toolModeChanged(DrawingCanvas::ToolMode mode);
+    void cadToolMessageRequested(const QString& text);
+    void moveEntitiesCanceled();
+    void matchPropertiesSessionFinished();
+    void lotSelectionChanged(const QList<int>& lots, int activeLot);
+    void lotClicked(int index);
+    void baseGeometryClicked(int index);
+    void polylineClicked(int index);
+    void projectTextClicked(int index);
+    void dimensionClicked(int index);
+    void surveyPointClicked(int index);
+    void supportPointCalloutClicked(int index);
+    void commandKeyPressed(const QString& text);
+    void canvasContextMenuRequested(const QPoint& globalPos, int lot, const QPointF& world);
+    void rasterToolMessageRequested(const QString& text, int milliseconds);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    // Middle-button drag pans in whole device pixels (the full tool input lives elsewhere).
+    // Press, move and release run the input chains (drawingcanvas_input.cpp).
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -354,4 +445,29 @@ private:
     QTimer* m_vertexGripHoverTimer = nullptr;
     QTimer* m_polylineGripHoverTimer = nullptr;
     QTimer* m_lotizacionGripHoverTimer = nullptr;
+
+    // --- Canvas input ---
+    void inputPress(QMouseEvent* event);
+    void inputMove(QMouseEvent* event);
+    void inputRelease(QMouseEvent* event);
+    void selectionPress(const QPointF& world, Qt::KeyboardModifiers modifiers);
+    void applySnapSwitch(bool Corva::SnapSwitches::*field, bool on, int kind);
+    Corva::PressState pressState() const;
+    void announceSelection(const QList<Corva::SelectionAnnouncement>& announcements);
+    ToolMode m_toolMode = ToolMode::Select;
+    ToolMode m_lastRepeatableTool = ToolMode::Select;
+    bool m_moveEntitiesPreviewActive = false;
+    bool m_selectionCycling = true;
+    LayerLookup m_inputLayerLookup;
+    std::function<QString(int)> m_circlePromptProvider;
+    mutable Corva::PolylinePickIndex m_polylinePickIndex;
+    Corva::SnapSwitches m_snapSwitches;
+    SnapResult m_snapResult;
+    std::unique_ptr<Corva::SnapSpatialIndex> m_snapIndex;
+    bool m_snapIndexDirty = true;
+    OverlapSelectionCandidate m_hover{OverlapSelectionCandidate::BaseGeometry, -1, 0.0};
+    // The pending click of the selection tool: press point, first candidate (type −1 none).
+    bool m_pendingClick = false;
+    QPointF m_pendingClickScreen;
+    OverlapSelectionCandidate m_pendingClickPick{OverlapSelectionCandidate::BaseGeometry, -1, 0.0};
 };

@@ -82,6 +82,7 @@ void DrawingCanvas::setBaseGeometries(const QList<LineData>* lines)
 void DrawingCanvas::setPolylines(const QList<PolylineData>* polylines)
 {
     m_polylines = polylines;
+    m_polylinePickIndex.markDirty();
     refreshRenderableData();
     m_selection.polylinesHandedOver(countOf(polylines));
     update();
@@ -202,8 +203,12 @@ void DrawingCanvas::setSelectedLotIndices(const QList<int>& indices)
 {
     QSet<int> set(indices.cbegin(), indices.cend());
     pruneIndexSet(set, countOf(m_lots));
+    if (set == m_selection.lots.selected)
+        return;
     m_selection.lots.selected = set;
+    invalidateSceneImage();
     update();
+    emit selectionChanged();
 }
 
 bool DrawingCanvas::syncBaseGeometryIndexReferences(const QList<LineData>* lines)

@@ -1,0 +1,231 @@
+#include "canvas/drawingcanvas.h"
+#include "model/entities/linedata.h"
+#include "model/entities/polylinedata.h"
+#include "model/layers/layerdef.h"
+#include "model/lot/lot.h"
+
+#include "../common/canvasfixtures.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Corva;
+
+namespace {
+
+LineData segment(double x0, double y0, double x1, double y1)
+{
+    LineData l;
+    l.id = QStringLiteral("L%1_%2").arg(x0).arg(y0);
+    for (const QPointF& p : {QPointF(x0, y0), QPointF(x1, y1)}) {
+        Vertex v;
+        v.pos = Vec3{p.x(), p.y(), 0.0};
+        l.vertices.append(v);
+    }
+    l.entity_type = QStringLiteral("LINE");
+    l.layer = QStringLiteral("0");
+    return l;
+}
+
+// World (x, y) on a 400 × 300 canvas centred on the origin at 10 px per unit.
+QPoint px(double x, double y)
+{
+    return QPoint(int(200 + 10 * x), int(150 - 10 * y));
+}
+
+struct Fixture
+{
+    DrawingCanvas canvas;
+    QList<LineData> lines;
+    QList<Lot> lots;
+
+    Fixture()
+    {
+        lines = {segment(-5, 0, 5, 0), segment(0, -5, 0, 5), segment(-5, 3, 5, 3)};
+        lots = {CanvasFixtures::squareLot(10, 10, 4)};
+        canvas.resize(400, 300);
+        canvas.setBaseGeometries(&lines);
+        canvas.setLots(&lots, -1);
+        canvas.setViewState(QPointF(0, 0), 10.0);
+    }
+};
+
+} // namespace
+
+class TestDrawingCanvasInput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clickSelectsAndEmptyClickClears()
+    {
+        Fixture f;
+        QSignalSpy clicked(&f.canvas, &DrawingCanvas::baseGeometryClicked);
+        QSignalSpy changed(&f.canvas, &DrawingCanvas::selectionChanged);
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(2, 3.2));
+        QCOMPARE(f.canvas.activeBaseGeometryIndex(), 2);
+        QCOMPARE(clicked.last().at(0).toInt(), 2);
+        QVERIFY(changed.count() >= 1);
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(-3, -3));
+        QCOMPARE(f.canvas.activeBaseGeometryIndex(), -1);
+        QCOMPARE(clicked.last().at(0).toInt(), -1);
+        QCOMPARE(f.canvas.selectedEntityVisualCount(), 0);
+    }
+
+    void lockedLayerIsNeverPicked()
+    {
+        Fixture f;
+        LayerDef locked;
+        locked.name = QStringLiteral("0");
+        locked.locked = true;
+        f.canvas.setInputLayerLookup([&](const QString& name) { return name == locked.name ? &locked : nullptr; });
+        QVERIFY(f.canvas.hitTestBaseGeometryCandidates(QPointF(2, 3), 0.8).isEmpty());
+        locked.locked = false;
+        QCOMPARE(f.canvas.hitTestBaseGeometryCandidates(QPointF(2, 3), 0.8), QList<int>{2});
+    }
+
+    void shiftClickToggles()
+    {
+        Fixture f;
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(2, 0.1));
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::ShiftModifier, px(2, 3.1));
+        QCOMPARE(f.canvas.selectionState().baseGeometries.selected, (QSet<int>{0, 2}));
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::ShiftModifier, px(2, 3.1));
+        QCOMPARE(f.canvas.selectionState().baseGeometries.selected, (QSet<int>{0}));
+    }
+
+    void crossingPicksNearestThenLaterIndex()
+    {
+        Fixture f;
+        // Exactly on the crossing of lines 0 and 1: equal distance, the later line first.
+        QCOMPARE(f.canvas.hitTestBaseGeometryCandidates(QPointF(0, 0), 0.8), (QList<int>{1, 0}));
+        const auto c = f.canvas.hitTestOverlapSelectionCandidates(QPointF(0, 0), 0.8, false, true, false);
+        QCOMPARE(c.size(), 2);
+        QCOMPARE(c.first().index, 1);
+    }
+
+    void clickInsideLotSelectsIt()
+    {
+        Fixture f;
+        QSignalSpy lotSel(&f.canvas, &DrawingCanvas::lotSelectionChanged);
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(12, 12));
+        QCOMPARE(f.canvas.activeLotIndex(), 0);
+        QCOMPARE(lotSel.last().at(0).value<QList<int>>(), QList<int>{0});
+        // Picking a line afterwards drops the lot and says so before the line click.
+        QSignalSpy order(&f.canvas, &DrawingCanvas::lotSelectionChanged);
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::ShiftModifier, px(-2, 0));
+        QCOMPARE(order.count(), 1);
+        QVERIFY(f.canvas.selectedLotIndices().isEmpty());
+    }
+
+    void rightPressAsksForContextMenu()
+    {
+        Fixture f;
+        QSignalSpy menu(&f.canvas, &DrawingCanvas::canvasContextMenuRequested);
+        QSignalSpy key(&f.canvas, &DrawingCanvas::commandKeyPressed);
+        QTest::mouseClick(&f.canvas, Qt::RightButton, Qt::NoModifier, px(12, 12));
+        QCOMPARE(menu.count(), 1);
+        QCOMPARE(menu.last().at(1).toInt(), 0); // the lot under the press
+        QCOMPARE(key.count(), 1);
+        QCOMPARE(key.last().at(0).toString(), QString(QChar(0x18)));
+    }
+
+    void rightPressCancelsTempPoint()
+    {
+        Fixture f;
+        f.canvas.setToolMode(DrawingCanvas::ToolMode::TempPoint);
+        QSignalSpy menu(&f.canvas, &DrawingCanvas::canvasContextMenuRequested);
+        QTest::mouseClick(&f.canvas, Qt::RightButton, Qt::NoModifier, px(0, 0));
+        QCOMPARE(f.canvas.toolMode(), DrawingCanvas::ToolMode::Select);
+        QCOMPARE(menu.count(), 0);
+    }
+
+    void toolSwitchSignals()
+    {
+        Fixture f;
+        f.canvas.applyPointSelection({OverlapSelectionCandidate::BaseGeometry, 1, 0.0});
+        QSignalSpy tool(&f.canvas, &DrawingCanvas::toolModeChanged);
+        QSignalSpy clicked(&f.canvas, &DrawingCanvas::baseGeometryClicked);
+        QSignalSpy message(&f.canvas, &DrawingCanvas::cadToolMessageRequested);
+        f.canvas.setToolMode(DrawingCanvas::ToolMode::CircleDiameter);
+        QCOMPARE(tool.count(), 1);
+        QCOMPARE(clicked.count(), 1); // the selection was cleared on entry
+        QCOMPARE(f.canvas.selectedEntityVisualCount(), 0);
+        QVERIFY(message.last().at(0).toString().startsWith(QStringLiteral("Círculo: 2 puntos")));
+        f.canvas.setToolMode(DrawingCanvas::ToolMode::CircleDiameter);
+        QCOMPARE(tool.count(), 1); // same tool: no signal
+        f.canvas.setToolMode(DrawingCanvas::ToolMode::Boundary);
+        QCOMPARE(f.canvas.lastRepeatableToolMode(), DrawingCanvas::ToolMode::CircleDiameter);
+    }
+
+    void leavingMoveWithPreviewCancelsAfterToolChange()
+    {
+        Fixture f;
+        f.canvas.setToolMode(DrawingCanvas::ToolMode::Move);
+        f.canvas.setMoveEntitiesPreviewActive(true);
+        QStringList order;
+        connect(&f.canvas, &DrawingCanvas::toolModeChanged, [&] { order << "tool"; });
+        connect(&f.canvas, &DrawingCanvas::moveEntitiesCanceled, [&] { order << "canceled"; });
+        f.canvas.setToolMode(DrawingCanvas::ToolMode::Select);
+        QCOMPARE(order, (QStringList{"tool", "canceled"}));
+    }
+
+    void lotSetterIgnoresSameSet()
+    {
+        Fixture f;
+        QList<Lot> lots{f.lots.first(), CanvasFixtures::squareLot(20, 20, 2)};
+        f.canvas.setLots(&lots, -1);
+        QSignalSpy changed(&f.canvas, &DrawingCanvas::selectionChanged);
+        f.canvas.setSelectedLotIndices({1, 0, 7});
+        QCOMPARE(changed.count(), 1);
+        f.canvas.setSelectedLotIndices({0, 1, 1});
+        QCOMPARE(changed.count(), 1);
+        f.canvas.setSelectedPolylineIndices({});
+        QCOMPARE(changed.count(), 2); // the other setters always announce
+    }
+
+    void hoverFollowsCursor()
+    {
+        Fixture f;
+        QMouseEvent move(QEvent::MouseMove, QPointF(px(2, 3.1)), QPointF(px(2, 3.1)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&f.canvas, &move);
+        QTRY_COMPARE(f.canvas.hoverCandidate().index, 2);
+        // 20 px along the top line from its midpoint: the midpoint guide wins over the segment.
+        QCOMPARE(f.canvas.currentSnapResult().kind, SnapCandidate::Midpoint);
+    }
+
+    void snapPrefersVertexOverSegment()
+    {
+        Fixture f;
+        const SnapCandidate s = f.canvas.getSnapTarget(QPointF(4.5, 0.05));
+        QCOMPARE(s.kind, SnapCandidate::Vertex);
+        QCOMPARE(s.point, QPointF(5, 0));
+        f.canvas.setSnapEnabled(false);
+        f.canvas.setSnapToGrid(true);
+        QCOMPARE(f.canvas.getSnapTarget(QPointF(30, 70)).point, QPointF(50, 50));
+    }
+
+    void middleDragThroughWindowHandle()
+    {
+        // Offscreen there is no GL surface to flush a shown QOpenGLWidget into; the xvfb run
+        // of this test takes this path.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("needs a real window system");
+        Fixture f;
+        f.canvas.show();
+        if (!QTest::qWaitForWindowExposed(&f.canvas) || !f.canvas.windowHandle())
+            QSKIP("no window on this platform");
+        const QPointF before = f.canvas.viewPan();
+        QWindow* w = f.canvas.windowHandle();
+        QTest::mousePress(w, Qt::MiddleButton, Qt::NoModifier, QPoint(100, 100));
+        QTest::mouseMove(w, QPoint(120, 100));
+        QTest::mouseRelease(w, Qt::MiddleButton, Qt::NoModifier, QPoint(120, 100));
+        QVERIFY(f.canvas.viewPan().x() > before.x());
+        QCOMPARE(f.canvas.toolMode(), DrawingCanvas::ToolMode::Select);
+    }
+};
+
+QTEST_MAIN(TestDrawingCanvasInput)
+#include "tst_drawingcanvasinput.moc"
