@@ -15,7 +15,10 @@
 #include "canvas/hit/overlapselection.h"
 #include "canvas/hit/polylinepickindex.h"
 #include "canvas/input/canvastoolmode.h"
+#include "canvas/input/drawingtoolpoints.h"
+#include "canvas/input/keychain.h"
 #include "canvas/input/presschain.h"
+#include "canvas/input/transformpresses.h"
 #include "canvas/input/selectionpicks.h"
 #include "cad/snap/snapspatialindex.h"
 #include "cad/snap/snaptarget.h"
@@ -340,6 +343,23 @@ signals:
     void commandKeyPressed(const QString& text);
     void canvasContextMenuRequested(const QPoint& globalPos, int lot, const QPointF& world);
     void rasterToolMessageRequested(const QString& text, int milliseconds);
+    void polylineCreated(const QList<Corva::Vec3>& points);
+    void polygonCreated(const QList<Corva::Vec3>& points);
+    void circleCreated(const Corva::Vec3& centre, double radius, bool byDiameter);
+    void arcCreated(const QList<Corva::Vec3>& points);
+    void ellipseCreated(const Corva::Vec3& centre, double a, double b, double rotationDeg);
+    void pointCreated(const Corva::Vec3& point);
+    void tempPointCreated(const Corva::Vec3& point);
+    void splineCreated(const QList<Corva::Vec3>& points);
+    void normalizeStartTraceCompleted(const QList<Corva::Vec3>& points);
+    void numberingTraceCompleted(const QList<Corva::Vec3>& points);
+    void assignTraceCompleted(const QList<Corva::Vec3>& points);
+    void moveEntitiesRequested(double dx, double dy);
+    void copyEntitiesRequested(double dx, double dy);
+    void rotateEntitiesRequested(double baseX, double baseY, double degrees);
+    void scaleEntitiesRequested(double baseX, double baseY, double factor);
+    void offsetDistanceAccepted(double distance);
+    void nudgeSelectionRequested(double dx, double dy, bool autoRepeat);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -453,6 +473,14 @@ private:
     void selectionPress(const QPointF& world, Qt::KeyboardModifiers modifiers);
     void applySnapSwitch(bool Corva::SnapSwitches::*field, bool on, int kind);
     Corva::PressState pressState() const;
+    void keyPressEvent(QKeyEvent* event) override;
+    Corva::KeyState keyState() const;
+    QPointF resolveToolPoint(const QPointF& world, Qt::KeyboardModifiers modifiers, bool hasPrevious,
+                             const QPointF& previous);
+    void drawingToolPress(const QPointF& world, Qt::KeyboardModifiers modifiers);
+    void transformToolPress(const QPointF& world, Qt::KeyboardModifiers modifiers);
+    void emitCreations(const QList<Corva::ToolCreation>& creations);
+    bool placeTypedPoint();
     void announceSelection(const QList<Corva::SelectionAnnouncement>& announcements);
     ToolMode m_toolMode = ToolMode::Select;
     ToolMode m_lastRepeatableTool = ToolMode::Select;
@@ -469,5 +497,15 @@ private:
     // The pending click of the selection tool: press point, first candidate (type −1 none).
     bool m_pendingClick = false;
     QPointF m_pendingClickScreen;
+    Corva::DrawingToolPoints m_toolPoints;
+    Corva::TransformToolState m_transform;
+    // Typed coordinates: the active field, its buffer and the committed x (field 0) and y (1).
+    int m_cadField = -1;
+    QString m_cadBuffer;
+    std::optional<double> m_cadValues[2];
+    // Offset tool: stage 0 types the distance, 1 picks the side.
+    int m_offsetStage = 0;
+    QString m_offsetText;
+    double m_offsetDistance = 0.0;
     OverlapSelectionCandidate m_pendingClickPick{OverlapSelectionCandidate::BaseGeometry, -1, 0.0};
 };

@@ -15,7 +15,11 @@
 #include "model/layers/layerdef.h"
 #include "model/lot/lot.h"
 
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSet>
 
 #include <algorithm>
@@ -63,6 +67,18 @@ void DrawingCanvas::setToolMode(ToolMode mode)
     if (!plan.sameTool) {
         if (plan.storeAsRepeatable)
             m_lastRepeatableTool = mode;
+        // Nothing half-finished of the previous tool survives: points, typed values, snap marker.
+        m_toolPoints.clear();
+        m_transform.clear();
+        m_cadField = -1;
+        m_cadBuffer.clear();
+        m_cadValues[0].reset();
+        m_cadValues[1].reset();
+        m_offsetStage = 0;
+        m_offsetText.clear();
+        m_snapResult = SnapResult{};
+        m_pendingClick = false;
+        markSnapIndexDirty();
         m_toolMode = mode;
         if (plan.moveCanceledSignal)
             m_moveEntitiesPreviewActive = false;
@@ -406,7 +422,19 @@ void DrawingCanvas::inputPress(QMouseEvent* event)
             emit canvasContextMenuRequested(event->globalPosition().toPoint(), hitTestLot(world), world);
             break;
         case PressAction::LeftToTool:
-            if (a.index == 3)
+            if (m_toolMode == ToolMode::Pan) {
+                m_panDragActive = true;
+                m_panDragLast = screen;
+                m_panQuantizer.reset();
+                setCursor(Qt::ClosedHandCursor);
+                event->accept();
+                return;
+            }
+            if (a.index == 0)
+                drawingToolPress(world, event->modifiers());
+            else if (a.index == 1)
+                transformToolPress(world, event->modifiers());
+            else if (a.index == 3)
                 selectionPress(world, event->modifiers());
             break;
         case PressAction::StartPan:
@@ -482,6 +510,12 @@ void DrawingCanvas::inputRelease(QMouseEvent* event)
         event->accept();
         return;
     }
+    if (event->button() == Qt::LeftButton && m_panDragActive && m_toolMode == ToolMode::Pan) {
+        m_panDragActive = false;
+        setCursor(canvasToolTraits(m_toolMode).cursor);
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton && m_pendingClick) {
         m_pendingClick = false;
         // A click (the pointer stayed within 4 px): the entity under the press becomes the
@@ -496,4 +530,217 @@ void DrawingCanvas::inputRelease(QMouseEvent* event)
         return;
     }
     QOpenGLWidget::mouseReleaseEvent(event);
+}
+
+// --- Drawing and transform presses -------------------------------------------------------
+
+QPointF DrawingCanvas::resolveToolPoint(const QPointF& world, Qt::KeyboardModifiers modifiers, bool hasPrevious,
+                                        const QPointF& previous)
+{
+    m_snapResult = getSnapTarget(world, true, hasPrevious ? std::optional<QPointF>(previous) : std::nullopt);
+    const QPointF p = m_snapResult.kind != SnapCandidate::None ? m_snapResult.point : world;
+    const bool weakSnap = m_snapResult.kind == SnapCandidate::None || m_snapResult.kind == SnapCandidate::Grid;
+    if (hasPrevious && weakSnap && orthoModeActive(modifiers))
+        return applyOrthoConstraint(p, previous);
+    return p;
+}
+
+void DrawingCanvas::emitCreations(const QList<ToolCreation>& creations)
+{
+    for (const ToolCreation& c : creations) {
+        switch (c.kind) {
+        case ToolCreation::Polyline: emit polylineCreated(c.points); break;
+        case ToolCreation::Polygon: emit polygonCreated(c.points); break;
+        case ToolCreation::Circle: emit circleCreated(c.centre, c.radius, c.byDiameter); break;
+        case ToolCreation::Arc: emit arcCreated(c.points); break;
+        case ToolCreation::Ellipse: emit ellipseCreated(c.centre, c.radius, c.radius2, c.rotationDeg); break;
+        case ToolCreation::Point: emit pointCreated(c.points.first()); break;
+        case ToolCreation::TempPoint: emit tempPointCreated(c.points.first()); break;
+        case ToolCreation::Spline: emit splineCreated(c.points); break;
+        case ToolCreation::Trace:
+            if (c.tool == ToolMode::NormalizeStartTrace)
+                emit normalizeStartTraceCompleted(c.points);
+            else if (c.tool == ToolMode::NumberingTrace)
+                emit numberingTraceCompleted(c.points);
+            else
+                emit assignTraceCompleted(c.points);
+            setToolMode(ToolMode::Select);
+            break;
+        }
+    }
+    if (!creations.isEmpty())
+        markSnapIndexDirty();
+}
+
+void DrawingCanvas::drawingToolPress(const QPointF& world, Qt::KeyboardModifiers modifiers)
+{
+    const bool chained = m_toolMode == ToolMode::BaseLine || m_toolMode == ToolMode::BasePolygon
+                         || m_toolMode == ToolMode::BasePolyline || m_toolMode == ToolMode::Leader;
+    const bool hasPrevious = chained && !m_toolPoints.isEmpty();
+    const QPointF p = m_toolMode == ToolMode::TempPoint || m_toolMode == ToolMode::Measure
+                          ? (m_snapResult = getSnapTarget(world, true), m_snapResult.kind ? m_snapResult.point : world)
+                          : resolveToolPoint(world, modifiers, hasPrevious,
+                                             hasPrevious ? m_toolPoints.points.last() : QPointF());
+    // The snapped vertex's height travels with the point when the snap carries one.
+    Vec3 v{p.x(), p.y(), 0.0};
+    const double halfPixel = std::max(0.5 / std::max(m_view.scale(), 1e-6), 1e-9);
+    if (m_snapResult.kind != SnapCandidate::None && m_snapResult.hasElevation
+        && std::hypot(p.x() - m_snapResult.point.x(), p.y() - m_snapResult.point.y()) <= halfPixel)
+        v.z = m_snapResult.elevation;
+    emitCreations(m_toolPoints.place(m_toolMode, p, v));
+    markSnapIndexDirty();
+    requestOverlayRefresh();
+}
+
+void DrawingCanvas::transformToolPress(const QPointF& world, Qt::KeyboardModifiers modifiers)
+{
+    const ToolMode tool = m_toolMode;
+    if (tool != ToolMode::Move && tool != ToolMode::Copy && tool != ToolMode::Rotate && tool != ToolMode::Scale)
+        return;
+    m_snapResult = getSnapTarget(world, true);
+    const QPointF p = m_snapResult.kind != SnapCandidate::None ? m_snapResult.point : world;
+    if (!m_transform.baseSet && !m_selection.anythingSelected()) {
+        // Nothing selected: the entity under the first click becomes the source.
+        const auto picks = hitTestOverlapSelectionCandidates(world, selectionToleranceWorld(), true, true, false);
+        if (!picks.isEmpty())
+            applyPointSelection(picks.first());
+    }
+    const bool weakSnap = m_snapResult.kind == SnapCandidate::None || m_snapResult.kind == SnapCandidate::Grid;
+    const auto request = m_transform.press(tool, p, m_selection.anythingSelected(),
+                                           weakSnap && orthoModeActive(modifiers));
+    if (!request)
+        return;
+    switch (tool) {
+    case ToolMode::Move: emit moveEntitiesRequested(request->dx, request->dy); break;
+    case ToolMode::Copy: emit copyEntitiesRequested(request->dx, request->dy); break;
+    case ToolMode::Rotate: emit rotateEntitiesRequested(request->base.x(), request->base.y(), request->value); break;
+    default: emit scaleEntitiesRequested(request->base.x(), request->base.y(), request->value); break;
+    }
+    setToolMode(ToolMode::Select);
+}
+
+// --- Keys ---------------------------------------------------------------------------------
+
+KeyState DrawingCanvas::keyState() const
+{
+    KeyState s;
+    s.tool = m_toolMode;
+    s.manualReferenceSelected = !m_selection.manualReference.isEmpty();
+    s.leaderPoints = m_toolMode == ToolMode::Leader ? int(m_toolPoints.points.size()) : 0;
+    s.rotateBaseChosen = m_toolMode == ToolMode::Rotate && m_transform.baseSet;
+    s.rotateAngleText = m_transform.typedText;
+    s.scaleBaseChosen = m_toolMode == ToolMode::Scale && m_transform.baseSet;
+    s.scaleText = m_transform.typedText;
+    s.scaleFactor = m_transform.currentFactor;
+    s.offsetStage = m_offsetStage;
+    s.offsetText = m_offsetText;
+    s.offsetDistance = m_offsetDistance;
+    s.projectTextActive = m_selection.projectTexts.active >= 0;
+    s.cadField = m_cadField;
+    s.cadBuffer = m_cadBuffer;
+    s.toolPoints = int(m_toolPoints.points.size());
+    s.anythingSelected = m_selection.anythingSelected();
+    s.viewScale = m_view.scale();
+    s.snapToGrid = m_snapSwitches.grid;
+    return s;
+}
+
+bool DrawingCanvas::placeTypedPoint()
+{
+    if (!m_cadValues[0] || !m_cadValues[1])
+        return false;
+    const QPointF p(*m_cadValues[0], *m_cadValues[1]);
+    m_cadField = -1;
+    m_cadBuffer.clear();
+    m_cadValues[0].reset();
+    m_cadValues[1].reset();
+    emitCreations(m_toolPoints.place(m_toolMode, p, Vec3{p.x(), p.y(), 0.0}));
+    markSnapIndexDirty();
+    return true;
+}
+
+void DrawingCanvas::keyPressEvent(QKeyEvent* event)
+{
+    KeyContext c;
+    c.key = event->key();
+    c.text = event->text();
+    c.modifiers = event->modifiers();
+    c.autoRepeat = event->isAutoRepeat();
+    c.paste = event->matches(QKeySequence::Paste);
+    c.copy = event->matches(QKeySequence::Copy);
+    c.cut = event->matches(QKeySequence::Cut);
+    c.state = keyState();
+    if (c.paste)
+        c.state.clipboardText = QGuiApplication::clipboard()->text();
+    runKeyChain(c);
+    // Texts the chain owns come back first, so that the actions below see them.
+    m_transform.typedText = m_toolMode == ToolMode::Rotate ? c.state.rotateAngleText : c.state.scaleText;
+    if (m_toolMode == ToolMode::Scale)
+        m_transform.currentFactor = c.state.scaleFactor;
+    m_offsetStage = c.state.offsetStage;
+    m_offsetText = c.state.offsetText;
+    m_offsetDistance = c.state.offsetDistance;
+    m_cadField = c.state.cadField;
+    m_cadBuffer = c.state.cadBuffer;
+    bool accepted = true;
+    for (const KeyAction& a : c.actions) {
+        switch (a.kind) {
+        case KeyAction::CommandKey: emit commandKeyPressed(a.text); break;
+        case KeyAction::SetTool: setToolMode(ToolMode(a.value)); break;
+        case KeyAction::CancelCurrentTool: cancelCurrentTool(); break;
+        case KeyAction::DeselectManualReference:
+            m_selection.manualReference.clear();
+            m_selection.manualReferenceHandle = -1;
+            break;
+        case KeyAction::RasterMessage: emit rasterToolMessageRequested(a.text, a.value); break;
+        case KeyAction::RotateRequested:
+            emit rotateEntitiesRequested(m_transform.base.x(), m_transform.base.y(), a.number);
+            m_transform.clear();
+            break;
+        case KeyAction::ScaleRequested:
+            emit scaleEntitiesRequested(m_transform.base.x(), m_transform.base.y(), a.number);
+            m_transform.clear();
+            break;
+        case KeyAction::OffsetDistanceAccepted: emit offsetDistanceAccepted(a.number); break;
+        case KeyAction::CommitTypedField: {
+            bool ok = false;
+            const double v = m_cadBuffer.toDouble(&ok);
+            if (ok && std::isfinite(v) && a.value >= 0 && a.value < 2) {
+                m_cadValues[a.value] = v;
+                m_cadBuffer.clear();
+                if (c.key == Qt::Key_Tab || c.key == Qt::Key_Backtab)
+                    m_cadField = (a.value + 1) % 2;
+            }
+            break;
+        }
+        case KeyAction::PlaceTypedPoint: placeTypedPoint(); break;
+        case KeyAction::ClearTypedInput:
+            m_cadField = -1;
+            m_cadBuffer.clear();
+            m_cadValues[0].reset();
+            m_cadValues[1].reset();
+            break;
+        case KeyAction::FinishShape: emitCreations(m_toolPoints.finish(m_toolMode)); break;
+        case KeyAction::FinishPolygon: emitCreations(m_toolPoints.finish(ToolMode::BasePolygon)); break;
+        case KeyAction::ClearSelection: clearSelection(); break;
+        case KeyAction::RemoveLastLeaderPoint:
+            if (!m_toolPoints.points.isEmpty()) {
+                m_toolPoints.points.removeLast();
+                if (!m_toolPoints.vertices.isEmpty())
+                    m_toolPoints.vertices.removeLast();
+            }
+            break;
+        case KeyAction::CancelBoxGesture: m_pendingClick = false; break;
+        case KeyAction::NudgeSelection: emit nudgeSelectionRequested(a.point.x(), a.point.y(), a.flag); break;
+        case KeyAction::Repaint: requestOverlayRefresh(); break;
+        case KeyAction::PassOn: accepted = false; break;
+        default:
+            // Gestures whose state the canvas does not hold yet never run, so these cannot arise.
+            break;
+        }
+    }
+    if (accepted)
+        event->accept();
+    else
+        QOpenGLWidget::keyPressEvent(event);
 }

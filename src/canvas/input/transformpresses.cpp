@@ -1,5 +1,7 @@
 #include "canvas/input/transformpresses.h"
 
+#include "canvas/canvasviewtransform.h"
+
 #include <cmath>
 
 namespace Corva {
@@ -8,11 +10,6 @@ namespace {
 
 using M = CanvasToolMode;
 
-QPointF axisLocked(const QPointF& p, const QPointF& base)
-{
-    const double dx = p.x() - base.x(), dy = p.y() - base.y();
-    return std::abs(dx) >= std::abs(dy) ? QPointF(p.x(), base.y()) : QPointF(base.x(), p.y());
-}
 
 } // namespace
 
@@ -36,7 +33,7 @@ std::optional<TransformRequest> TransformToolState::press(CanvasToolMode tool, c
     switch (tool) {
     case M::Move:
     case M::Copy: {
-        const QPointF q = orthoLock ? axisLocked(p, base) : p;
+        const QPointF q = orthoLock ? applyOrthoConstraint(p, base) : p;
         r.dx = q.x() - base.x();
         r.dy = q.y() - base.y();
         break;

@@ -12,6 +12,8 @@
 
 using namespace Corva;
 
+Q_DECLARE_METATYPE(Corva::Vec3)
+
 namespace {
 
 LineData segment(double x0, double y0, double x1, double y1)
@@ -205,6 +207,64 @@ private slots:
         f.canvas.setSnapEnabled(false);
         f.canvas.setSnapToGrid(true);
         QCOMPARE(f.canvas.getSnapTarget(QPointF(30, 70)).point, QPointF(50, 50));
+    }
+
+    void lineToolClicksCreateSnappedLine()
+    {
+        Fixture f;
+        f.canvas.setToolMode(DrawingCanvas::ToolMode::BaseLine);
+        QSignalSpy created(&f.canvas, &DrawingCanvas::polylineCreated);
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(4.6, 0.2)); // snaps to (5, 0)
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(8, 8));
+        QCOMPARE(created.count(), 1);
+        const auto pts = created.first().at(0).value<QList<Vec3>>();
+        QCOMPARE(pts.size(), 2);
+        QCOMPARE(pts.at(0).x, 5.0);
+        QCOMPARE(pts.at(0).y, 0.0);
+    }
+
+    void typedCoordinatesPlacePoint()
+    {
+        Fixture f;
+        f.canvas.setToolMode(DrawingCanvas::ToolMode::Point);
+        QSignalSpy created(&f.canvas, &DrawingCanvas::pointCreated);
+        QTest::keyClicks(&f.canvas, QStringLiteral("12,5"));
+        QTest::keyClick(&f.canvas, Qt::Key_Tab);
+        QTest::keyClicks(&f.canvas, QStringLiteral("-3"));
+        QTest::keyClick(&f.canvas, Qt::Key_Return);
+        QCOMPARE(created.count(), 1);
+        const Vec3 p = created.first().at(0).value<Vec3>();
+        QCOMPARE(p.x, 12.5);
+        QCOMPARE(p.y, -3.0);
+    }
+
+    void escapeClearsSelectionThenTool()
+    {
+        Fixture f;
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(2, 0.1));
+        QVERIFY(f.canvas.selectedEntityVisualCount() > 0);
+        QTest::keyClick(&f.canvas, Qt::Key_Escape);
+        QCOMPARE(f.canvas.selectedEntityVisualCount(), 0);
+        f.canvas.setToolMode(DrawingCanvas::ToolMode::BasePolyline);
+        QTest::keyClick(&f.canvas, Qt::Key_Escape);
+        QCOMPARE(f.canvas.toolMode(), DrawingCanvas::ToolMode::Select);
+    }
+
+    void scaleSecondClickOnBaseIsIgnored()
+    {
+        Fixture f;
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(2, 0.1));
+        f.canvas.setToolMode(DrawingCanvas::ToolMode::Scale);
+        QSignalSpy scaled(&f.canvas, &DrawingCanvas::scaleEntitiesRequested);
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(5, 0)); // base on the vertex
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(5.3, 0.2)); // snapped onto it again
+        QCOMPARE(scaled.count(), 0);
+        QCOMPARE(f.canvas.toolMode(), DrawingCanvas::ToolMode::Scale);
+        QTest::keyClick(&f.canvas, Qt::Key_2);
+        QTest::keyClick(&f.canvas, Qt::Key_Return);
+        QCOMPARE(scaled.count(), 1);
+        QCOMPARE(scaled.first().at(2).toDouble(), 2.0);
+        QCOMPARE(f.canvas.toolMode(), DrawingCanvas::ToolMode::Select);
     }
 
     void middleDragThroughWindowHandle()
