@@ -15,6 +15,7 @@
 #include "canvas/hit/overlapselection.h"
 #include "canvas/hit/polylinepickindex.h"
 #include "canvas/input/canvastoolmode.h"
+#include "canvas/input/boxselection.h"
 #include "canvas/input/drawingtoolpoints.h"
 #include "canvas/input/keychain.h"
 #include "canvas/input/presschain.h"
@@ -360,6 +361,9 @@ signals:
     void scaleEntitiesRequested(double baseX, double baseY, double factor);
     void offsetDistanceAccepted(double distance);
     void nudgeSelectionRequested(double dx, double dy, bool autoRepeat);
+    void boxSelectionCompleted(const QList<int>& lots, const QList<int>& surveyPoints, const QList<int>& polylines,
+                               const QList<int>& baseGeometries, const QList<int>& projectTexts,
+                               const QList<int>& dimensions, const QList<int>& supportPointCallouts);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -481,6 +485,8 @@ private:
     void transformToolPress(const QPointF& world, Qt::KeyboardModifiers modifiers);
     void emitCreations(const QList<Corva::ToolCreation>& creations);
     bool placeTypedPoint();
+    void addBoxSelectionMatchesToSets(const QRectF& rect, Corva::BoxSelectionMode mode);
+    void finishSelectionGesture(const QPointF& releaseScreen);
     void announceSelection(const QList<Corva::SelectionAnnouncement>& announcements);
     ToolMode m_toolMode = ToolMode::Select;
     ToolMode m_lastRepeatableTool = ToolMode::Select;
@@ -497,6 +503,8 @@ private:
     // The pending click of the selection tool: press point, first candidate (type −1 none).
     bool m_pendingClick = false;
     QPointF m_pendingClickScreen;
+    QPointF m_boxStartWorld;
+    QPointF m_boxEndWorld;
     Corva::DrawingToolPoints m_toolPoints;
     Corva::TransformToolState m_transform;
     // Typed coordinates: the active field, its buffer and the committed x (field 0) and y (1).

@@ -14,6 +14,7 @@
 #include "model/entities/dimension/dimensiondata.h"
 #include "model/layers/layerdef.h"
 #include "model/lot/lot.h"
+#include "model/entities/surveypoint.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -467,6 +468,7 @@ void DrawingCanvas::selectionPress(const QPointF& world, Qt::KeyboardModifiers m
     }
     m_pendingClick = true;
     m_pendingClickScreen = m_view.worldToScreen(world);
+    m_boxStartWorld = m_boxEndWorld = world;
     m_pendingClickPick = candidates.isEmpty() ? OverlapSelectionCandidate{OverlapSelectionCandidate::BaseGeometry, -1, 0.0}
                                               : candidates.first();
 }
@@ -498,6 +500,14 @@ void DrawingCanvas::inputMove(QMouseEvent* event)
         event->accept();
         return;
     }
+    if (m_pendingClick && (event->buttons() & Qt::LeftButton)) {
+        // The selection gesture: the box follows the cursor; window or crossing by direction.
+        m_boxEndWorld = m_view.screenToWorld(event->position());
+        m_snapResult = SnapResult{};
+        requestOverlayRefresh();
+        event->accept();
+        return;
+    }
     handleCursorMove(event->position(), event->modifiers());
     QOpenGLWidget::mouseMoveEvent(event);
 }
@@ -517,15 +527,7 @@ void DrawingCanvas::inputRelease(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::LeftButton && m_pendingClick) {
-        m_pendingClick = false;
-        // A click (the pointer stayed within 4 px): the entity under the press becomes the
-        // selection, an empty spot clears it.
-        const QPointF d = event->position() - m_pendingClickScreen;
-        if (std::hypot(d.x(), d.y()) <= 4.0) {
-            clearSelection();
-            if (m_pendingClickPick.index >= 0)
-                applyPointSelection(m_pendingClickPick);
-        }
+        finishSelectionGesture(event->position());
         event->accept();
         return;
     }
@@ -743,4 +745,112 @@ void DrawingCanvas::keyPressEvent(QKeyEvent* event)
         event->accept();
     else
         QOpenGLWidget::keyPressEvent(event);
+}
+
+// --- Box selection ------------------------------------------------------------------------
+
+void DrawingCanvas::finishSelectionGesture(const QPointF& releaseScreen)
+{
+    m_pendingClick = false;
+    m_boxEndWorld = m_view.screenToWorld(releaseScreen);
+    const double extent = std::hypot(m_boxEndWorld.x() - m_boxStartWorld.x(), m_boxEndWorld.y() - m_boxStartWorld.y());
+    if (extent > 6.0 / std::max(std::abs(m_view.scale()), 1e-9)) {
+        addBoxSelectionMatchesToSets(QRectF(m_boxStartWorld, m_boxEndWorld).normalized(),
+                                     boxSelectionModeFor(m_boxStartWorld, m_boxEndWorld));
+        emit boxSelectionCompleted(sortedIndexVector(m_selection.lots.selected), sortedIndexVector(m_selection.surveyPoints),
+                                   sortedIndexVector(m_selection.polylines.selected),
+                                   sortedIndexVector(m_selection.baseGeometries.selected),
+                                   sortedIndexVector(m_selection.projectTexts.selected),
+                                   sortedIndexVector(m_selection.dimensions.selected),
+                                   sortedIndexVector(m_selection.supportPointCallouts));
+        invalidateSceneImage();
+        update();
+        emit selectionChanged();
+        return;
+    }
+    // A click: the entity under the press joins the selection; an empty spot clears it.
+    if (m_pendingClickPick.index >= 0)
+        applyPointSelection(m_pendingClickPick);
+    else
+        clearSelection();
+}
+
+void DrawingCanvas::addBoxSelectionMatchesToSets(const QRectF& rect, BoxSelectionMode mode)
+{
+    const double chord = 0.05 / std::max(m_view.scale(), 1e-9);
+    // Entities on locked layers are painted but never box-selected (unless switched off).
+    static const bool filterLocked = qEnvironmentVariableIsEmpty("CORVANTIS_DISABLE_LOCKED_LAYER_SELECTION_FILTER");
+    auto selectable = [&](const QString& layer) {
+        if (!m_inputLayerLookup)
+            return true;
+        const LayerDef* def = m_inputLayerLookup(layer);
+        return !def || !filterLocked || !def->locked;
+    };
+    if (m_lots) {
+        for (int i : queryLotCandidateIndices(rect)) {
+            if (i < 0 || i >= m_lots->size())
+                continue;
+            const Lot& lot = m_lots->at(i);
+            if (!lot.is_visible || lot.vertices.size() <= 2)
+                continue;
+            if (pathMatchesBoxSelection(sampledWorldPathPoints(lot.vertices, true, std::max(chord, 1e-9), 16384), true,
+                                        rect, mode)) {
+                m_selection.lots.selected.insert(i);
+                m_selection.lots.active = i;
+            }
+        }
+    }
+    if (m_polylines) {
+        m_polylinePickIndex.rebuildIfNeeded(m_polylines, m_geometryRevision);
+        for (int i : m_polylinePickIndex.query(rect)) {
+            const PolylineData& pl = m_polylines->at(i);
+            if (!pl.is_visible || pl.points.size() < 2 || !selectable(pl.layer))
+                continue;
+            QList<QPointF> path;
+            for (const Vec3& q : pl.points)
+                path.append(QPointF(q.x, q.y));
+            if (pathMatchesBoxSelection(path, polylineClosedByPoints(pl), rect, mode)) {
+                m_selection.polylines.selected.insert(i);
+                m_selection.polylines.active = i;
+            }
+        }
+    }
+    if (m_surveyPoints) {
+        const double minHalf = 4.0 / std::max(m_view.scale(), 1e-9);
+        for (int i = 0; i < m_surveyPoints->size(); ++i) {
+            const SurveyPoint& sp = m_surveyPoints->at(i);
+            const QString layer = sp.layer.trimmed().isEmpty() ? QStringLiteral("Puntos CSV") : sp.layer.trimmed();
+            const LayerDef* def = m_inputLayerLookup ? m_inputLayerLookup(layer) : nullptr;
+            if (!sp.is_visible || (def && (!def->visible || (filterLocked && def->locked))))
+                continue;
+            const QPointF c(sp.pos.x, sp.pos.y);
+            bool match = rect.contains(c);
+            if (!match && mode == BoxSelectionMode::Crossing) {
+                // The point's symbol touching the box counts in crossing mode.
+                const double half = std::max(sp.point_radius > 0 ? sp.point_radius : m_points.radius, minHalf);
+                match = rect.intersects(QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half));
+            }
+            if (match)
+                m_selection.surveyPoints.insert(i);
+        }
+    }
+    if (m_baseGeometries) {
+        const QList<BaseGeometryRenderCacheEntry>& entries = m_baseRenderCache.entries();
+        for (int i : queryBaseGeometryCandidateIndices(rect)) {
+            if (i < 0 || i >= m_baseGeometries->size())
+                continue;
+            const LineData& line = m_baseGeometries->at(i);
+            if (!line.is_visible || line.vertices.isEmpty() || !selectable(line.layer))
+                continue;
+            bool closed = false;
+            const BaseGeometryRenderCacheEntry* entry = i < entries.size() && entries[i].prepared ? &entries[i] : nullptr;
+            const QList<QPointF> path = baseGeometrySelectionPath(line, entry, chord, &closed);
+            const bool match = path.size() == 1 ? rect.contains(path.first())
+                                                : pathMatchesBoxSelection(path, closed, rect, mode);
+            if (match) {
+                m_selection.baseGeometries.selected.insert(i);
+                m_selection.baseGeometries.active = i;
+            }
+        }
+    }
 }

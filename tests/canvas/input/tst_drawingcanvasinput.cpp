@@ -267,6 +267,47 @@ private slots:
         QCOMPARE(f.canvas.toolMode(), DrawingCanvas::ToolMode::Select);
     }
 
+    void boxSelection_data()
+    {
+        QTest::addColumn<QPointF>("from");
+        QTest::addColumn<QPointF>("to");
+        QTest::addColumn<QSet<int>>("lines");
+        QTest::addColumn<bool>("lot");
+        // Window (drag right) takes only what lies wholly inside; crossing (left) what it touches.
+        QTest::newRow("windowWholeLine") << QPointF(-6, 2) << QPointF(6, 4) << QSet<int>{2} << false;
+        QTest::newRow("windowPartialNothing") << QPointF(-2, -1) << QPointF(6, 4) << QSet<int>{} << false;
+        QTest::newRow("crossingTouches") << QPointF(6, 4) << QPointF(-2, -1) << QSet<int>{0, 1, 2} << false;
+        QTest::newRow("crossingInsideLot") << QPointF(12.5, 12.5) << QPointF(11.5, 11.5) << QSet<int>{} << true;
+        QTest::newRow("windowAroundLot") << QPointF(9, 9) << QPointF(15, 14.5) << QSet<int>{} << true;
+    }
+    void boxSelection()
+    {
+        QFETCH(QPointF, from);
+        QFETCH(QPointF, to);
+        QFETCH(QSet<int>, lines);
+        QFETCH(bool, lot);
+        Fixture f;
+        QSignalSpy done(&f.canvas, &DrawingCanvas::boxSelectionCompleted);
+        QTest::mousePress(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(from.x(), from.y()));
+        QMouseEvent move(QEvent::MouseMove, QPointF(px(to.x(), to.y())), QPointF(px(to.x(), to.y())), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&f.canvas, &move);
+        QTest::mouseRelease(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(to.x(), to.y()));
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(f.canvas.selectionState().baseGeometries.selected, lines);
+        QCOMPARE(f.canvas.selectionState().lots.selected.contains(0), lot);
+    }
+
+    void shortDragIsAClick()
+    {
+        Fixture f;
+        QSignalSpy done(&f.canvas, &DrawingCanvas::boxSelectionCompleted);
+        QTest::mousePress(&f.canvas, Qt::LeftButton, Qt::NoModifier, QPoint(220, 150));
+        QTest::mouseRelease(&f.canvas, Qt::LeftButton, Qt::NoModifier, QPoint(225, 150)); // 5 px
+        QCOMPARE(done.count(), 0);
+        QCOMPARE(f.canvas.activeBaseGeometryIndex(), 0);
+    }
+
     void middleDragThroughWindowHandle()
     {
         // Offscreen there is no GL surface to flush a shown QOpenGLWidget into; the xvfb run
