@@ -17,6 +17,7 @@
 #include "canvas/input/canvastoolmode.h"
 #include "canvas/input/boxselection.h"
 #include "canvas/input/drawingtoolpoints.h"
+#include "canvas/input/editpreviews.h"
 #include "canvas/input/keychain.h"
 #include "canvas/input/presschain.h"
 #include "canvas/input/transformpresses.h"
@@ -361,6 +362,10 @@ signals:
     void scaleEntitiesRequested(double baseX, double baseY, double factor);
     void offsetDistanceAccepted(double distance);
     void nudgeSelectionRequested(double dx, double dy, bool autoRepeat);
+    void vertexMoved(int lot, int vertex, const Corva::Vec3& position);
+    void baseGeometryVertexMoved(int geometry, int vertex, const Corva::Vec3& position);
+    void segmentMoved(int lot, int segment, const Corva::Vec3& start, const Corva::Vec3& end);
+    void baseGeometrySegmentMoved(int geometry, int segment, const Corva::Vec3& start, const Corva::Vec3& end);
     void boxSelectionCompleted(const QList<int>& lots, const QList<int>& surveyPoints, const QList<int>& polylines,
                                const QList<int>& baseGeometries, const QList<int>& projectTexts,
                                const QList<int>& dimensions, const QList<int>& supportPointCallouts);
@@ -487,6 +492,12 @@ private:
     bool placeTypedPoint();
     void addBoxSelectionMatchesToSets(const QRectF& rect, Corva::BoxSelectionMode mode);
     void finishSelectionGesture(const QPointF& releaseScreen);
+    // The outline whose grips the selection tool offers: the active lot's ring, else the active
+    // base geometry's chain (not for circles, arcs and hatches); null when neither.
+    const QList<Corva::Vertex>* activeEditableVertices(bool* closed, bool* isLot) const;
+    bool gripPress(const QPointF& world);
+    void updateEditPreview(const QPointF& world, Qt::KeyboardModifiers modifiers);
+    void finishEditPreview(bool commit);
     void announceSelection(const QList<Corva::SelectionAnnouncement>& announcements);
     ToolMode m_toolMode = ToolMode::Select;
     ToolMode m_lastRepeatableTool = ToolMode::Select;
@@ -506,6 +517,11 @@ private:
     QPointF m_boxStartWorld;
     QPointF m_boxEndWorld;
     Corva::DrawingToolPoints m_toolPoints;
+    Corva::VertexMovePreview m_vertexPreview;
+    Corva::SegmentMovePreview m_segmentPreview;
+    bool m_editPreviewOnLot = false;
+    bool m_gripPressArmed = false;
+    QPointF m_gripPressScreen;
     Corva::TransformToolState m_transform;
     // Typed coordinates: the active field, its buffer and the committed x (field 0) and y (1).
     int m_cadField = -1;

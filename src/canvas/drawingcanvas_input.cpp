@@ -79,6 +79,7 @@ void DrawingCanvas::setToolMode(ToolMode mode)
         m_offsetText.clear();
         m_snapResult = SnapResult{};
         m_pendingClick = false;
+        finishEditPreview(false);
         markSnapIndexDirty();
         m_toolMode = mode;
         if (plan.moveCanceledSignal)
@@ -388,6 +389,8 @@ PressState DrawingCanvas::pressState() const
     PressState s;
     s.tool = m_toolMode;
     s.manualReferenceSelected = !m_selection.manualReference.isEmpty();
+    s.vertexMovePreview = m_vertexPreview.active;
+    s.segmentMovePreview = m_segmentPreview.active;
     return s;
 }
 
@@ -444,6 +447,9 @@ void DrawingCanvas::inputPress(QMouseEvent* event)
             m_panQuantizer.reset();
             setCursor(Qt::ClosedHandCursor);
             break;
+        case PressAction::StorePressPosition: m_gripPressArmed = false; break;
+        case PressAction::UpdatePreview: updateEditPreview(world, event->modifiers()); break;
+        case PressAction::FinishPreview: finishEditPreview(a.flag); break;
         case PressAction::Repaint: update(); break;
         case PressAction::Accept: event->accept(); break;
         case PressAction::PassToWidget: passOn = true; break;
@@ -459,6 +465,8 @@ void DrawingCanvas::inputPress(QMouseEvent* event)
 
 void DrawingCanvas::selectionPress(const QPointF& world, Qt::KeyboardModifiers modifiers)
 {
+    if (m_toolMode == ToolMode::Select && gripPress(world))
+        return;
     const QList<OverlapSelectionCandidate> candidates =
         hitTestOverlapSelectionCandidates(world, selectionToleranceWorld(), true, false, false);
     const bool additive = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier);
@@ -500,6 +508,11 @@ void DrawingCanvas::inputMove(QMouseEvent* event)
         event->accept();
         return;
     }
+    if (m_vertexPreview.active || m_segmentPreview.active) {
+        updateEditPreview(m_view.screenToWorld(event->position()), event->modifiers());
+        event->accept();
+        return;
+    }
     if (m_pendingClick && (event->buttons() & Qt::LeftButton)) {
         // The selection gesture: the box follows the cursor; window or crossing by direction.
         m_boxEndWorld = m_view.screenToWorld(event->position());
@@ -523,6 +536,16 @@ void DrawingCanvas::inputRelease(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && m_panDragActive && m_toolMode == ToolMode::Pan) {
         m_panDragActive = false;
         setCursor(canvasToolTraits(m_toolMode).cursor);
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton && m_gripPressArmed && (m_vertexPreview.active || m_segmentPreview.active)) {
+        // A grip drag commits only after the pointer travelled more than 4 px; a click leaves
+        // the preview running and the next left press places it.
+        const QPointF d = event->position() - m_gripPressScreen;
+        m_gripPressArmed = false;
+        if (std::hypot(d.x(), d.y()) > 4.0)
+            finishEditPreview(true);
         event->accept();
         return;
     }
@@ -853,4 +876,97 @@ void DrawingCanvas::addBoxSelectionMatchesToSets(const QRectF& rect, BoxSelectio
             }
         }
     }
+}
+
+// --- Grips and edit previews --------------------------------------------------------------
+
+const QList<Vertex>* DrawingCanvas::activeEditableVertices(bool* closed, bool* isLot) const
+{
+    if (m_lots && m_selection.lots.active >= 0 && m_selection.lots.active < m_lots->size()) {
+        *closed = true;
+        *isLot = true;
+        return &m_lots->at(m_selection.lots.active).vertices;
+    }
+    const int b = m_selection.baseGeometries.active;
+    if (!m_baseGeometries || b < 0 || b >= m_baseGeometries->size())
+        return nullptr;
+    const LineData& line = m_baseGeometries->at(b);
+    const QString type = line.entity_type.trimmed().toUpper();
+    if (isCircleLineData(line) || type == QLatin1String("ARC") || type == QLatin1String("ELLIPSE")
+        || (!line.hatch.isEmpty() && type == QLatin1String("HATCH")))
+        return nullptr;
+    *closed = line.geometry_type.trimmed().compare(QLatin1String("polygon"), Qt::CaseInsensitive) == 0
+              || isClosedBasePolyline(line);
+    *isLot = false;
+    return &line.vertices;
+}
+
+bool DrawingCanvas::gripPress(const QPointF& world)
+{
+    if (m_selection.visualCount() > 30)
+        return false;
+    bool closed = false, isLot = false;
+    const QList<Vertex>* chain = activeEditableVertices(&closed, &isLot);
+    if (!chain || chain->isEmpty())
+        return false;
+    const double t = farZoomPickTolerance(10.0, m_view.scale());
+    const int target = isLot ? m_selection.lots.active : m_selection.baseGeometries.active;
+    const int vertex = findVertexGrip(*chain, world, t);
+    if (vertex >= 0) {
+        m_segmentPreview.finish(false);
+        m_vertexPreview.begin(target, vertex, chain->at(vertex).pos);
+    } else {
+        const int segment = findMidpointGrip(*chain, closed, world, t);
+        if (segment < 0 || !m_segmentPreview.begin(target, *chain, closed, segment))
+            return false;
+        m_vertexPreview.finish(false);
+        emit selectionChanged();
+    }
+    m_editPreviewOnLot = isLot;
+    m_gripPressArmed = true;
+    m_gripPressScreen = m_view.worldToScreen(world);
+    m_snapResult = SnapResult{};
+    setCursor(Qt::SizeAllCursor);
+    requestOverlayRefresh();
+    return true;
+}
+
+void DrawingCanvas::updateEditPreview(const QPointF& world, Qt::KeyboardModifiers modifiers)
+{
+    // The dragged vertex never snaps onto itself.
+    SnapSpatialIndex::Exclusion dragged;
+    if (m_vertexPreview.active)
+        dragged.point = QPointF(m_vertexPreview.start.x, m_vertexPreview.start.y);
+    m_snapResult = getSnapTarget(world, true);
+    if (m_vertexPreview.active && m_snapResult.kind != SnapCandidate::None
+        && std::hypot(m_snapResult.point.x() - dragged.point.x(), m_snapResult.point.y() - dragged.point.y()) <= 1e-9)
+        m_snapResult = SnapResult{};
+    const QPointF p = m_snapResult.kind != SnapCandidate::None ? m_snapResult.point : world;
+    const bool weak = m_snapResult.kind == SnapCandidate::None || m_snapResult.kind == SnapCandidate::Grid;
+    const bool lock = weak && orthoModeActive(modifiers);
+    m_vertexPreview.update(p, lock);
+    m_segmentPreview.update(p, lock);
+    requestOverlayRefresh();
+}
+
+void DrawingCanvas::finishEditPreview(bool commit)
+{
+    if (const auto edit = m_vertexPreview.finish(commit)) {
+        if (m_editPreviewOnLot)
+            emit vertexMoved(edit->target, edit->vertex, edit->position);
+        else
+            emit baseGeometryVertexMoved(edit->target, edit->vertex, edit->position);
+        markSnapIndexDirty();
+    }
+    if (const auto edit = m_segmentPreview.finish(commit)) {
+        if (m_editPreviewOnLot)
+            emit segmentMoved(edit->target, edit->segment, edit->start, edit->end);
+        else
+            emit baseGeometrySegmentMoved(edit->target, edit->segment, edit->start, edit->end);
+        markSnapIndexDirty();
+    }
+    m_snapResult = SnapResult{};
+    if (m_toolMode == ToolMode::Select)
+        setCursor(Qt::ArrowCursor);
+    requestOverlayRefresh();
 }

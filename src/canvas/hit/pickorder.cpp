@@ -1,5 +1,7 @@
 #include "canvas/hit/pickorder.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -18,6 +20,17 @@ std::int64_t pickDistanceKey(double distance, double scale)
     if (!std::isfinite(v) || v >= 9.2e18)
         return kFar;
     return std::llround(v);
+}
+
+double farZoomPickTolerance(double pixels, double scale, bool farZoomDisabled)
+{
+    return pixels / std::max(farZoomDisabled ? 1.0 : 1e-9, scale);
+}
+
+double farZoomPickTolerance(double pixels, double scale)
+{
+    static const bool disabled = !qEnvironmentVariableIsEmpty("CORVANTIS_DISABLE_FAR_ZOOM_PICK_TOLERANCE");
+    return farZoomPickTolerance(pixels, scale, disabled);
 }
 
 void recordPickDistance(QHash<int, double>& best, int index, double distance)

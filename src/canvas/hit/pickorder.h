@@ -18,6 +18,12 @@ namespace Corva {
 // distances give INT64_MAX, so they sort after every finite edge distance.
 std::int64_t pickDistanceKey(double distance, double scale);
 
+// A press tolerance of `pixels` in world units at `scale`: pixels / max(1e-9, scale), or with
+// CORVANTIS_DISABLE_FAR_ZOOM_PICK_TOLERANCE set pixels / max(1, scale), so that it stops growing
+// once the view is zoomed out below one pixel per unit.
+double farZoomPickTolerance(double pixels, double scale);
+double farZoomPickTolerance(double pixels, double scale, bool farZoomDisabled);
+
 // Records distance d for entity i: taken when i has none yet, or when d ≥ 0 and the stored
 // distance is negative or greater. An inside mark (d < 0) never replaces a stored distance.
 void recordPickDistance(QHash<int, double>& best, int index, double distance);

@@ -94,6 +94,13 @@ private slots:
         QCOMPARE(Corva::pickDistanceKey(distance, scale), key);
     }
 
+    void farZoomTolerance()
+    {
+        QCOMPARE(farZoomPickTolerance(10, 0.01, false), 1000.0);
+        QCOMPARE(farZoomPickTolerance(10, 0.01, true), 10.0);
+        QCOMPARE(farZoomPickTolerance(10, 5.0, true), 2.0);
+    }
+
     void farDistancesStillOrderAfterNearOnes()
     {
         // At 1e3 px per unit a 3e6-unit distance is 3e12 thousandths: past 32 bits, before 64.

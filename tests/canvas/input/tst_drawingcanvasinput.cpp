@@ -308,6 +308,40 @@ private slots:
         QCOMPARE(f.canvas.activeBaseGeometryIndex(), 0);
     }
 
+    // Dragging the midpoint grip of the active lot's bottom side moves both its corners, and
+    // the corners keep their heights.
+    void lotSideDragKeepsElevations()
+    {
+        Fixture f;
+        f.lots[0].vertices[0].pos.z = 120.5;
+        f.lots[0].vertices[1].pos.z = 121.0;
+        f.canvas.setLots(&f.lots, 0);
+        QSignalSpy moved(&f.canvas, &DrawingCanvas::segmentMoved);
+        QTest::mousePress(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(12, 10));
+        QMouseEvent move(QEvent::MouseMove, QPointF(px(12, 8)), QPointF(px(12, 8)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&f.canvas, &move);
+        QTest::mouseRelease(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(12, 8));
+        QCOMPARE(moved.count(), 1);
+        const Vec3 a = moved.first().at(2).value<Vec3>();
+        const Vec3 b = moved.first().at(3).value<Vec3>();
+        QCOMPARE(a.y, 8.0);
+        QCOMPARE(a.z, 120.5);
+        QCOMPARE(b.z, 121.0);
+    }
+
+    void gripClickWithoutMoveWaitsForNextPress()
+    {
+        Fixture f;
+        f.canvas.setLots(&f.lots, 0);
+        QSignalSpy moved(&f.canvas, &DrawingCanvas::vertexMoved);
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(14, 14)); // corner grip, no drag
+        QCOMPARE(moved.count(), 0);
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(16, 17)); // places it
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved.first().at(1).toInt(), 2);
+    }
+
     void middleDragThroughWindowHandle()
     {
         // Offscreen there is no GL surface to flush a shown QOpenGLWidget into; the xvfb run
