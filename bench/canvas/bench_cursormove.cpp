@@ -1,5 +1,6 @@
-// Time to handle one cursor move on the model canvas (object snap plus the selection tool's
-// hover pick) with 100,000 base geometries: lines, four-point polylines, circles and arcs on a
+// Time to handle one cursor move on the model canvas: in the selection tool (hover pick over
+// every kind) and in a drawing tool (object snap: vertices, intersections, midpoints and their
+// guides, segments) with 100,000 base geometries: lines, four-point polylines, circles and arcs on a
 // jittered grid at UTM magnitudes, fixed seed. Each iteration is one move to a random point of
 // the view; p50 and p99 of the single-move times are reported as counters (microseconds), at a
 // detail zoom (10 px per unit) and at an overview zoom (0.3 px per unit: the whole drawing fills the view).
@@ -84,10 +85,13 @@ void BM_CursorMove(benchmark::State& state)
 {
     static const QList<LineData> geometries = makeGeometries(100000);
     const double scale = state.range(0) == 0 ? 10.0 : 0.3;
+    const bool snapTool = state.range(1) == 1;
     DrawingCanvas canvas;
     canvas.resize(1400, 900);
     canvas.setBaseGeometries(&geometries);
     canvas.setSnapToIntersections(true);
+    if (snapTool)
+        canvas.setToolMode(DrawingCanvas::ToolMode::BasePolyline);
     const double side = std::ceil(std::sqrt(100000.0)) * 8.0;
     canvas.setViewState(QPointF(kX0 + side / 2, kY0 + side / 2), scale);
     canvas.handleCursorMove(QPointF(700, 450), Qt::NoModifier); // builds the snap index and caches
@@ -110,7 +114,7 @@ void BM_CursorMove(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CursorMove)->Arg(0)->Arg(1)->ArgNames({"overview"})->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CursorMove)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"overview", "snapTool"})->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

@@ -19,6 +19,7 @@
 #include "canvas/input/drawingtoolpoints.h"
 #include "canvas/input/editpreviews.h"
 #include "canvas/input/keychain.h"
+#include "canvas/input/movereleasechains.h"
 #include "canvas/input/presschain.h"
 #include "canvas/input/transformpresses.h"
 #include "canvas/input/selectionpicks.h"
@@ -323,7 +324,8 @@ public:
     // What the cursor hovers in the selection tool (type −1: nothing).
     const OverlapSelectionCandidate& hoverCandidate() const { return m_hover; }
     // Runs one cursor move as the move handler does (snap, then hover): tests and benchmarks.
-    void handleCursorMove(const QPointF& screen, Qt::KeyboardModifiers modifiers);
+    void handleCursorMove(const QPointF& screen, Qt::KeyboardModifiers modifiers,
+                          Qt::MouseButtons buttons = Qt::NoButton);
 
 signals:
     void selectionChanged();
@@ -362,6 +364,8 @@ signals:
     void scaleEntitiesRequested(double baseX, double baseY, double factor);
     void offsetDistanceAccepted(double distance);
     void nudgeSelectionRequested(double dx, double dy, bool autoRepeat);
+    void cursorPositionChanged(const QPointF& world);
+    void liveGeometryPreviewChanged();
     void vertexMoved(int lot, int vertex, const Corva::Vec3& position);
     void baseGeometryVertexMoved(int geometry, int vertex, const Corva::Vec3& position);
     void segmentMoved(int lot, int segment, const Corva::Vec3& start, const Corva::Vec3& end);
@@ -482,6 +486,9 @@ private:
     void selectionPress(const QPointF& world, Qt::KeyboardModifiers modifiers);
     void applySnapSwitch(bool Corva::SnapSwitches::*field, bool on, int kind);
     Corva::PressState pressState() const;
+    Corva::GestureState gestureState(Qt::MouseButtons buttons) const;
+    void hoverPass(const QPointF& world);
+    void moveToolStep(const QPointF& world);
     void keyPressEvent(QKeyEvent* event) override;
     Corva::KeyState keyState() const;
     QPointF resolveToolPoint(const QPointF& world, Qt::KeyboardModifiers modifiers, bool hasPrevious,

@@ -481,13 +481,21 @@ void DrawingCanvas::selectionPress(const QPointF& world, Qt::KeyboardModifiers m
                                               : candidates.first();
 }
 
-void DrawingCanvas::handleCursorMove(const QPointF& screen, Qt::KeyboardModifiers modifiers)
+GestureState DrawingCanvas::gestureState(Qt::MouseButtons buttons) const
 {
-    Q_UNUSED(modifiers);
-    const QPointF world = m_view.screenToWorld(screen);
-    m_snapResult = getSnapTarget(world, true);
-    if (m_toolMode != ToolMode::Select)
-        return;
+    GestureState g;
+    g.tool = m_toolMode;
+    g.leftDown = buttons & Qt::LeftButton;
+    g.middleDown = buttons & Qt::MiddleButton;
+    g.panning = m_panDragActive;
+    g.vertexPreview = m_vertexPreview.active;
+    g.segmentPreview = m_segmentPreview.active;
+    g.boxGesture = m_pendingClick;
+    return g;
+}
+
+void DrawingCanvas::hoverPass(const QPointF& world)
+{
     const QList<OverlapSelectionCandidate> candidates =
         hitTestOverlapSelectionCandidates(world, selectionToleranceWorld(), false, true, false);
     const OverlapSelectionCandidate hover = candidates.isEmpty()
@@ -499,62 +507,89 @@ void DrawingCanvas::handleCursorMove(const QPointF& screen, Qt::KeyboardModifier
     }
 }
 
+void DrawingCanvas::moveToolStep(const QPointF& world)
+{
+    const ToolMode t = m_toolMode;
+    const int route = leftPressRoute(t);
+    if (route == 0) {
+        const bool chained = t == ToolMode::BaseLine || t == ToolMode::BasePolygon || t == ToolMode::BasePolyline
+                             || t == ToolMode::Leader;
+        const std::optional<QPointF> from = chained && !m_toolPoints.isEmpty()
+                                                ? std::optional<QPointF>(m_toolPoints.points.last())
+                                                : std::nullopt;
+        m_snapResult = getSnapTarget(world, true, from);
+    } else if (t == ToolMode::Move || t == ToolMode::Copy || t == ToolMode::Rotate || t == ToolMode::Scale
+               || t == ToolMode::Align || t == ToolMode::RasterPlacement) {
+        m_snapResult = getSnapTarget(world, true);
+    } else {
+        m_snapResult = SnapResult{};
+    }
+}
+
+void DrawingCanvas::handleCursorMove(const QPointF& screen, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+{
+    const QPointF world = m_view.screenToWorld(screen);
+    GestureContext c;
+    c.state = gestureState(buttons);
+    runMoveChain(c);
+    for (const GestureAction& a : c.actions) {
+        switch (a.kind) {
+        case GestureAction::CursorPosition: emit cursorPositionChanged(world); break;
+        case GestureAction::Snap: m_snapResult = a.value == 1 ? getSnapTarget(world, true) : SnapResult{}; break;
+        case GestureAction::UpdatePreview: updateEditPreview(world, modifiers); break;
+        case GestureAction::Pan: {
+            const QPointF delta = screen - m_panDragLast;
+            m_panDragLast = screen;
+            panBy(delta);
+            break;
+        }
+        case GestureAction::ToolStep: moveToolStep(world); break;
+        case GestureAction::UpdateBox: m_boxEndWorld = world; break;
+        case GestureAction::Hover: hoverPass(world); break;
+        case GestureAction::LivePreviewChanged: emit liveGeometryPreviewChanged(); break;
+        case GestureAction::Repaint: requestOverlayRefresh(); break;
+        default:
+            // Gestures the canvas does not run yet (raster grips, label drags, urban layout).
+            break;
+        }
+    }
+}
+
 void DrawingCanvas::inputMove(QMouseEvent* event)
 {
-    if (m_panDragActive) {
-        const QPointF delta = event->position() - m_panDragLast;
-        m_panDragLast = event->position();
-        panBy(delta);
-        event->accept();
-        return;
-    }
-    if (m_vertexPreview.active || m_segmentPreview.active) {
-        updateEditPreview(m_view.screenToWorld(event->position()), event->modifiers());
-        event->accept();
-        return;
-    }
-    if (m_pendingClick && (event->buttons() & Qt::LeftButton)) {
-        // The selection gesture: the box follows the cursor; window or crossing by direction.
-        m_boxEndWorld = m_view.screenToWorld(event->position());
-        m_snapResult = SnapResult{};
-        requestOverlayRefresh();
-        event->accept();
-        return;
-    }
-    handleCursorMove(event->position(), event->modifiers());
-    QOpenGLWidget::mouseMoveEvent(event);
+    handleCursorMove(event->position(), event->modifiers(), event->buttons());
+    event->accept();
 }
 
 void DrawingCanvas::inputRelease(QMouseEvent* event)
 {
-    if (event->button() == Qt::MiddleButton && m_panDragActive) {
-        m_panDragActive = false;
-        setCursor(canvasToolTraits(m_toolMode).cursor);
-        event->accept();
-        return;
+    GestureContext c;
+    c.state = gestureState(event->button());
+    const QPointF d = event->position() - m_gripPressScreen;
+    c.state.gripPressMoved = m_gripPressArmed && std::hypot(d.x(), d.y()) > 4.0;
+    runReleaseChain(c);
+    bool passOn = false;
+    for (const GestureAction& a : c.actions) {
+        switch (a.kind) {
+        case GestureAction::EndPan:
+            m_panDragActive = false;
+            setCursor(m_toolMode == ToolMode::Pan ? Qt::OpenHandCursor : Qt::ArrowCursor);
+            requestOverlayRefresh();
+            break;
+        case GestureAction::FinishPreview:
+            m_gripPressArmed = false;
+            finishEditPreview(a.flag);
+            break;
+        case GestureAction::FinishBox: finishSelectionGesture(event->position()); break;
+        case GestureAction::Accept: event->accept(); break;
+        case GestureAction::PassToWidget: passOn = true; break;
+        default: break;
+        }
     }
-    if (event->button() == Qt::LeftButton && m_panDragActive && m_toolMode == ToolMode::Pan) {
-        m_panDragActive = false;
-        setCursor(canvasToolTraits(m_toolMode).cursor);
-        event->accept();
-        return;
-    }
-    if (event->button() == Qt::LeftButton && m_gripPressArmed && (m_vertexPreview.active || m_segmentPreview.active)) {
-        // A grip drag commits only after the pointer travelled more than 4 px; a click leaves
-        // the preview running and the next left press places it.
-        const QPointF d = event->position() - m_gripPressScreen;
+    if (event->button() == Qt::LeftButton)
         m_gripPressArmed = false;
-        if (std::hypot(d.x(), d.y()) > 4.0)
-            finishEditPreview(true);
-        event->accept();
-        return;
-    }
-    if (event->button() == Qt::LeftButton && m_pendingClick) {
-        finishSelectionGesture(event->position());
-        event->accept();
-        return;
-    }
-    QOpenGLWidget::mouseReleaseEvent(event);
+    if (passOn)
+        QOpenGLWidget::mouseReleaseEvent(event);
 }
 
 // --- Drawing and transform presses -------------------------------------------------------

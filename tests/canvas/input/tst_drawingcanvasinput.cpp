@@ -194,7 +194,11 @@ private slots:
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&f.canvas, &move);
         QTRY_COMPARE(f.canvas.hoverCandidate().index, 2);
-        // 20 px along the top line from its midpoint: the midpoint guide wins over the segment.
+        QCOMPARE(f.canvas.currentSnapResult().kind, SnapCandidate::None); // the selection tool shows no snap
+        // A drawing tool snaps instead: 20 px along the top line from its midpoint the midpoint
+        // guide wins over the nearest point of the segment.
+        f.canvas.setToolMode(DrawingCanvas::ToolMode::BaseLine);
+        QApplication::sendEvent(&f.canvas, &move);
         QCOMPARE(f.canvas.currentSnapResult().kind, SnapCandidate::Midpoint);
     }
 
