@@ -12,6 +12,7 @@
 #include "canvas/canvassceneplan.h"
 #include "canvas/canvasselection.h"
 #include "canvas/canvasviewtransform.h"
+#include "canvas/hit/overlappickmenu.h"
 #include "canvas/hit/overlapselection.h"
 #include "canvas/hit/polylinepickindex.h"
 #include "canvas/input/canvastoolmode.h"
@@ -293,6 +294,12 @@ public:
                                                                        bool annotations, bool nearestOnly,
                                                                        bool surveyPoints) const;
     void setSelectionCyclingEnabled(bool on) { m_selectionCycling = on; }
+    // The pick menu over overlapping entities; true when two or more were offered.
+    bool showOverlapSelectionMenu(const QPointF& world, const QPoint& globalPos);
+    // Replaces the modal menu (tests); a null chooser restores it.
+    void setOverlapPickChooser(Corva::OverlapPickChooser chooser) { m_overlapPickChooser = std::move(chooser); }
+    // The entity highlighted from the open pick menu (type −1... index −1: none).
+    const OverlapSelectionCandidate& pickMenuHover() const { return m_pickMenuHover; }
     bool selectionCyclingEnabled() const { return m_selectionCycling; }
 
     void setSelectedPolylineIndices(const QList<int>& indices);
@@ -513,6 +520,8 @@ private:
     LayerLookup m_inputLayerLookup;
     std::function<QString(int)> m_circlePromptProvider;
     mutable Corva::PolylinePickIndex m_polylinePickIndex;
+    Corva::OverlapPickChooser m_overlapPickChooser;
+    OverlapSelectionCandidate m_pickMenuHover{OverlapSelectionCandidate::BaseGeometry, -1, 0.0};
     Corva::SnapSwitches m_snapSwitches;
     SnapResult m_snapResult;
     std::unique_ptr<Corva::SnapSpatialIndex> m_snapIndex;

@@ -21,6 +21,8 @@
 #include <QMouseEvent>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
 #include <QSet>
 
 #include <algorithm>
@@ -826,7 +828,11 @@ void DrawingCanvas::finishSelectionGesture(const QPointF& releaseScreen)
         emit selectionChanged();
         return;
     }
-    // A click: the entity under the press joins the selection; an empty spot clears it.
+    // A click: where entities overlap the pick menu lets the user choose; otherwise the entity
+    // under the press joins the selection and an empty spot clears it.
+    if (m_pendingClickPick.index >= 0
+        && showOverlapSelectionMenu(m_boxStartWorld, mapToGlobal(m_pendingClickScreen.toPoint())))
+        return;
     if (m_pendingClickPick.index >= 0)
         applyPointSelection(m_pendingClickPick);
     else
@@ -1004,4 +1010,84 @@ void DrawingCanvas::finishEditPreview(bool commit)
     if (m_toolMode == ToolMode::Select)
         setCursor(Qt::ArrowCursor);
     requestOverlayRefresh();
+}
+
+// --- Pick menu ----------------------------------------------------------------------------
+
+namespace {
+
+int runOverlapPickMenu(QWidget* parent, const QList<OverlapPickItem>& items, const QPoint& globalPos,
+                       const std::function<void(int)>& hovered)
+{
+    QMenu menu(parent);
+    menu.setTitle(QStringLiteral("Entidades en este punto"));
+    QList<QAction*> actions;
+    for (const OverlapPickItem& item : items) {
+        QAction* a = menu.addAction(item.text.isEmpty() ? item.title : item.text);
+        a->setData(item.entityId);
+        actions.append(a);
+    }
+    QObject::connect(&menu, &QMenu::hovered, &menu, [&](QAction* a) { hovered(int(actions.indexOf(a))); });
+    if (!actions.isEmpty())
+        menu.setActiveAction(actions.first());
+    QAction* chosen = menu.exec(globalPos);
+    return chosen ? int(actions.indexOf(chosen)) : -1;
+}
+
+} // namespace
+
+bool DrawingCanvas::showOverlapSelectionMenu(const QPointF& world, const QPoint& globalPos)
+{
+    if (!m_selectionCycling)
+        return false;
+    const double t = 8.0 / std::max(std::abs(m_view.scale()), 1e-9);
+    const QList<OverlapSelectionCandidate> candidates = hitTestOverlapSelectionCandidates(world, t, false, true, true);
+    if (candidates.size() < 2)
+        return false;
+    const OverlapPickLists lists{m_lots, m_baseGeometries, m_polylines, m_surveyPoints};
+    QList<OverlapPickItem> items;
+    for (int i = 0; i < candidates.size(); ++i)
+        items.append(overlapPickItem(candidates[i], i, lists));
+    const auto hovered = [this, &candidates](int row) {
+        m_pickMenuHover = row >= 0 && row < candidates.size()
+                              ? candidates[row]
+                              : OverlapSelectionCandidate{OverlapSelectionCandidate::BaseGeometry, -1, 0.0};
+        requestOverlayRefresh();
+    };
+    hovered(0);
+    // The project may change while the menu is open (timers, the control endpoint): the choice
+    // is applied only if its entity is still there under the same id.
+    QPointer<DrawingCanvas> self(this);
+    const int row = m_overlapPickChooser ? m_overlapPickChooser(items, globalPos, hovered)
+                                         : runOverlapPickMenu(this, items, globalPos, hovered);
+    if (!self)
+        return true;
+    hovered(-1);
+    if (row < 0 || row >= items.size() || !m_selectionCycling)
+        return true;
+    const OverlapSelectionCandidate chosen = candidates[row];
+    const QList<OverlapSelectionCandidate> fresh = hitTestOverlapSelectionCandidates(world, t, false, true, true);
+    const auto it = std::find_if(fresh.cbegin(), fresh.cend(), [&](const OverlapSelectionCandidate& c) {
+        return c.type == chosen.type && c.index == chosen.index;
+    });
+    if (it == fresh.cend() || overlapCandidateId(*it, lists) != items[row].entityId)
+        return true;
+    const QSet<int> lotsBefore = m_selection.lots.selected;
+    for (const OverlapSelectionCandidate& c : fresh) {
+        KindSelection* kind = c.type == OverlapSelectionCandidate::BaseGeometry ? &m_selection.baseGeometries
+                              : c.type == OverlapSelectionCandidate::Lot        ? &m_selection.lots
+                              : c.type == OverlapSelectionCandidate::Polyline   ? &m_selection.polylines
+                                                                                : nullptr;
+        if (kind) {
+            kind->selected.remove(c.index);
+            if (kind->active == c.index)
+                kind->active = -1;
+        } else if (c.type == OverlapSelectionCandidate::SurveyPoint) {
+            m_selection.surveyPoints.remove(c.index);
+        }
+    }
+    if (chosen.type != OverlapSelectionCandidate::Lot && m_selection.lots.selected != lotsBefore)
+        emit lotSelectionChanged(sortedIndexVector(m_selection.lots.selected), m_selection.lots.active);
+    applyPointSelection(*it);
+    return true;
 }

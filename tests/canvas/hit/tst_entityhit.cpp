@@ -1,4 +1,5 @@
 #include "canvas/hit/entityhit.h"
+#include "canvas/hit/overlappickmenu.h"
 #include "canvas/hit/overlapselection.h"
 #include "canvas/hit/pickorder.h"
 #include "model/entities/linedata.h"
@@ -250,6 +251,35 @@ private slots:
         QCOMPARE(c.last().score, 9.0);
         QVERIFY(!addOverlapCandidate(c, in, OverlapSelectionCandidate::Lot, 3, 5.0, false, 0.25));
         QVERIFY(!addOverlapCandidate(c, in, OverlapSelectionCandidate::Lot, -1, 0.0, false, 0.25));
+    }
+
+    void pickMenuRows_data()
+    {
+        QTest::addColumn<QString>("geometryType");
+        QTest::addColumn<int>("vertices");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("badge");
+        QTest::newRow("point") << "" << 1 << "3. Punto Base 5 | Capa: 0" << 0;
+        QTest::newRow("polygon") << "polygon" << 4 << "3. Polígono Base 5 | Capa: 0" << 2;
+        QTest::newRow("polyline") << "" << 3 << "3. Polilínea Base 5 | Capa: 0" << 0;
+    }
+    void pickMenuRows()
+    {
+        QFETCH(QString, geometryType);
+        QFETCH(int, vertices);
+        QFETCH(QString, text);
+        QFETCH(int, badge);
+        QList<LineData> lines(5);
+        for (int i = 0; i < vertices; ++i)
+            lines[4].vertices.append(vx(i, 0));
+        lines[4].geometry_type = geometryType;
+        lines[4].id = QStringLiteral("g4");
+        OverlapPickLists lists;
+        lists.lines = &lines;
+        const OverlapPickItem item = overlapPickItem({OverlapSelectionCandidate::BaseGeometry, 4, 0.0}, 2, lists);
+        QCOMPARE(item.text, text);
+        QCOMPARE(item.badge, badge);
+        QCOMPARE(item.entityId, QStringLiteral("g4"));
     }
 
     void overlapOrderTypesAndNearest()

@@ -7,6 +7,8 @@
 #include "../common/canvasfixtures.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -344,6 +346,50 @@ private slots:
         QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(16, 17)); // places it
         QCOMPARE(moved.count(), 1);
         QCOMPARE(moved.first().at(1).toInt(), 2);
+    }
+
+    // Two lines crossing under the click: the pick menu lists both (the later line first) and
+    // the chosen row becomes the selection.
+    void crossingClickOffersPickMenu()
+    {
+        Fixture f;
+        QList<OverlapPickItem> offered;
+        f.canvas.setOverlapPickChooser([&](const QList<OverlapPickItem>& items, const QPoint&, const auto& hovered) {
+            offered = items;
+            hovered(1);
+            return 1;
+        });
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(0, 0));
+        QCOMPARE(offered.size(), 2);
+        QCOMPARE(offered.at(0).text, QStringLiteral("1. Polilínea Base 2 | Capa: 0"));
+        QCOMPARE(f.canvas.activeBaseGeometryIndex(), 0);
+        QCOMPARE(f.canvas.pickMenuHover().index, -1); // reset after the menu closed
+    }
+
+    void pickMenuChoiceDroppedWhenEntityChanged()
+    {
+        Fixture f;
+        f.canvas.setOverlapPickChooser([&](const QList<OverlapPickItem>&, const QPoint&, const auto&) {
+            f.lines[0].id = QStringLiteral("otro"); // replaced while the menu was open
+            return 1;
+        });
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(0, 0));
+        QCOMPARE(f.canvas.activeBaseGeometryIndex(), -1);
+    }
+
+    // The real modal menu, closed from a timer by choosing its first row.
+    void modalPickMenuClosedFromTimer()
+    {
+        Fixture f;
+        QTimer::singleShot(50, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QCOMPARE(menu->actions().size(), 2);
+            menu->setActiveAction(menu->actions().first());
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QVERIFY(f.canvas.showOverlapSelectionMenu(QPointF(0, 0), QPoint(10, 10)));
+        QCOMPARE(f.canvas.activeBaseGeometryIndex(), 1);
     }
 
     void middleDragThroughWindowHandle()
