@@ -497,6 +497,10 @@ private:
     void hoverPass(const QPointF& world);
     void moveToolStep(const QPointF& world);
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    // Tools whose typed values take Tab and the editing keys before focus moves or shortcuts fire.
+    bool typedInputOwnsEditingKeys() const;
     Corva::KeyState keyState() const;
     QPointF resolveToolPoint(const QPointF& world, Qt::KeyboardModifiers modifiers, bool hasPrevious,
                              const QPointF& previous);

@@ -1091,3 +1091,56 @@ bool DrawingCanvas::showOverlapSelectionMenu(const QPointF& world, const QPoint&
     applyPointSelection(*it);
     return true;
 }
+
+// --- Widget events ------------------------------------------------------------------------
+
+bool DrawingCanvas::typedInputOwnsEditingKeys() const
+{
+    const ToolMode t = m_toolMode;
+    const int v = int(t);
+    const bool typedTool = (v >= int(ToolMode::BaseLine) && v <= int(ToolMode::Ellipse)) || t == ToolMode::Hatch
+                           || t == ToolMode::RoadCrossSection || t == ToolMode::Leader
+                           || (v >= int(ToolMode::CircleCenterDiameter) && v <= int(ToolMode::SquareCenterRadius));
+    return typedTool || ((t == ToolMode::Rotate || t == ToolMode::Scale) && m_transform.baseSet)
+           || (t == ToolMode::Offset && m_offsetStage == 0);
+}
+
+bool DrawingCanvas::event(QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        const bool editing = tab || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
+                             || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut)
+                             || key->matches(QKeySequence::Paste);
+        if (e->type() == QEvent::ShortcutOverride) {
+            // The typed value keeps its editing keys: no menu shortcut fires underneath it.
+            if (editing && (typedInputOwnsEditingKeys() || m_toolMode == ToolMode::Scale)) {
+                e->accept();
+                return true;
+            }
+        } else if (tab && typedInputOwnsEditingKeys()
+                   && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+            // Tab moves between typed fields instead of moving the focus away.
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QOpenGLWidget::event(e);
+}
+
+void DrawingCanvas::leaveEvent(QEvent* e)
+{
+    bool cleared = false;
+    if (m_hover.index >= 0) {
+        m_hover = OverlapSelectionCandidate{OverlapSelectionCandidate::BaseGeometry, -1, 0.0};
+        cleared = true;
+    }
+    if (m_snapResult.kind != SnapCandidate::None) {
+        m_snapResult = SnapResult{};
+        cleared = true;
+    }
+    if (cleared || m_toolMode == ToolMode::MatchProperties)
+        requestOverlayRefresh();
+    QOpenGLWidget::leaveEvent(e);
+}

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -390,6 +391,48 @@ private slots:
         });
         QVERIFY(f.canvas.showOverlapSelectionMenu(QPointF(0, 0), QPoint(10, 10)));
         QCOMPARE(f.canvas.activeBaseGeometryIndex(), 1);
+    }
+
+    // A wheel event built by hand: the world point under the cursor stays under it.
+    void wheelKeepsPointUnderCursor()
+    {
+        Fixture f;
+        const QPointF cursor(300, 80);
+        const QPointF before = f.canvas.screenToWorld(cursor);
+        QWheelEvent wheel(cursor, f.canvas.mapToGlobal(cursor.toPoint()), QPoint(), QPoint(0, 240), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&f.canvas, &wheel);
+        QVERIFY(wheel.isAccepted());
+        QVERIFY(std::abs(f.canvas.viewScale() - 10.0 * 1.32 * 1.32) < 1e-9);
+        const QPointF after = f.canvas.screenToWorld(cursor);
+        QVERIFY(std::hypot(after.x() - before.x(), after.y() - before.y()) < 1e-9);
+    }
+
+    void leaveClearsHoverAndSnap()
+    {
+        Fixture f;
+        QMouseEvent move(QEvent::MouseMove, QPointF(px(2, 3.1)), QPointF(px(2, 3.1)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&f.canvas, &move);
+        QCOMPARE(f.canvas.hoverCandidate().index, 2);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&f.canvas, &leave);
+        QCOMPARE(f.canvas.hoverCandidate().index, -1);
+    }
+
+    void tabStaysInTypedFields()
+    {
+        Fixture f;
+        f.canvas.setToolMode(DrawingCanvas::ToolMode::Point);
+        QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_Backspace, Qt::NoModifier);
+        over.ignore();
+        QApplication::sendEvent(&f.canvas, &over);
+        QVERIFY(over.isAccepted());
+        f.canvas.setToolMode(DrawingCanvas::ToolMode::Select);
+        QKeyEvent free(QEvent::ShortcutOverride, Qt::Key_Backspace, Qt::NoModifier);
+        free.ignore();
+        QApplication::sendEvent(&f.canvas, &free);
+        QVERIFY(!free.isAccepted());
     }
 
     void middleDragThroughWindowHandle()
