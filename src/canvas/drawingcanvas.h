@@ -300,6 +300,8 @@ public:
     void setOverlapPickChooser(Corva::OverlapPickChooser chooser) { m_overlapPickChooser = std::move(chooser); }
     // The entity highlighted from the open pick menu (type −1... index −1: none).
     const OverlapSelectionCandidate& pickMenuHover() const { return m_pickMenuHover; }
+    QTimer* vertexGripHoverTimer() const { return m_vertexGripHoverTimer; }
+    QTimer* insertVertexHoverTimer() const { return m_insertVertexHoverTimer; }
     bool selectionCyclingEnabled() const { return m_selectionCycling; }
 
     void setSelectedPolylineIndices(const QList<int>& indices);
@@ -372,6 +374,10 @@ signals:
     void offsetDistanceAccepted(double distance);
     void nudgeSelectionRequested(double dx, double dy, bool autoRepeat);
     void cursorPositionChanged(const QPointF& world);
+    // The pointer rested on a vertex grip (900 ms) or a side-midpoint grip (320 ms) of the
+    // active outline: the receiver shows the grip's hover menu at the global position.
+    void vertexGripHoverMenuRequested(int vertex, const QPoint& globalPos);
+    void insertVertexHoverMenuRequested(int segment, const QPoint& globalPos);
     void liveGeometryPreviewChanged();
     void vertexMoved(int lot, int vertex, const Corva::Vec3& position);
     void baseGeometryVertexMoved(int geometry, int vertex, const Corva::Vec3& position);
@@ -496,6 +502,8 @@ private:
     Corva::GestureState gestureState(Qt::MouseButtons buttons) const;
     void hoverPass(const QPointF& world);
     void moveToolStep(const QPointF& world);
+    void scheduleGripHoverMenus(const QPointF& world, const QPoint& globalPos);
+    void cancelGripHoverMenus();
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -542,6 +550,11 @@ private:
     bool m_editPreviewOnLot = false;
     bool m_gripPressArmed = false;
     QPointF m_gripPressScreen;
+    // Pending grip hover menus: the grip, and where the pointer came to rest.
+    int m_hoverMenuVertex = -1;
+    int m_hoverMenuSegment = -1;
+    QPoint m_hoverMenuAnchor;
+    bool m_hoverMenuTimersConnected = false;
     Corva::TransformToolState m_transform;
     // Typed coordinates: the active field, its buffer and the committed x (field 0) and y (1).
     int m_cadField = -1;

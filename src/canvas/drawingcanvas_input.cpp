@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +83,7 @@ void DrawingCanvas::setToolMode(ToolMode mode)
         m_snapResult = SnapResult{};
         m_pendingClick = false;
         finishEditPreview(false);
+        cancelGripHoverMenus();
         markSnapIndexDirty();
         m_toolMode = mode;
         if (plan.moveCanceledSignal)
@@ -450,6 +452,7 @@ void DrawingCanvas::inputPress(QMouseEvent* event)
             setCursor(Qt::ClosedHandCursor);
             break;
         case PressAction::StorePressPosition: m_gripPressArmed = false; break;
+        case PressAction::CancelHoverMenus: cancelGripHoverMenus(); break;
         case PressAction::UpdatePreview: updateEditPreview(world, event->modifiers()); break;
         case PressAction::FinishPreview: finishEditPreview(a.flag); break;
         case PressAction::Repaint: update(); break;
@@ -498,6 +501,7 @@ GestureState DrawingCanvas::gestureState(Qt::MouseButtons buttons) const
 
 void DrawingCanvas::hoverPass(const QPointF& world)
 {
+    scheduleGripHoverMenus(world, mapToGlobal(m_view.worldToScreen(world).toPoint()));
     const QList<OverlapSelectionCandidate> candidates =
         hitTestOverlapSelectionCandidates(world, selectionToleranceWorld(), false, true, false);
     const OverlapSelectionCandidate hover = candidates.isEmpty()
@@ -1143,4 +1147,64 @@ void DrawingCanvas::leaveEvent(QEvent* e)
     if (cleared || m_toolMode == ToolMode::MatchProperties)
         requestOverlayRefresh();
     QOpenGLWidget::leaveEvent(e);
+}
+
+// --- Grip hover menus ---------------------------------------------------------------------
+
+void DrawingCanvas::cancelGripHoverMenus()
+{
+    m_vertexGripHoverTimer->stop();
+    m_insertVertexHoverTimer->stop();
+    m_hoverMenuVertex = -1;
+    m_hoverMenuSegment = -1;
+}
+
+void DrawingCanvas::scheduleGripHoverMenus(const QPointF& world, const QPoint& globalPos)
+{
+    if (!m_hoverMenuTimersConnected) {
+        m_hoverMenuTimersConnected = true;
+        connect(m_vertexGripHoverTimer, &QTimer::timeout, this, [this] {
+            if (m_hoverMenuVertex >= 0)
+                emit vertexGripHoverMenuRequested(m_hoverMenuVertex, m_hoverMenuAnchor);
+        });
+        connect(m_insertVertexHoverTimer, &QTimer::timeout, this, [this] {
+            if (m_hoverMenuSegment >= 0)
+                emit insertVertexHoverMenuRequested(m_hoverMenuSegment, m_hoverMenuAnchor);
+        });
+    }
+    bool closed = false, isLot = false;
+    const QList<Vertex>* chain = activeEditableVertices(&closed, &isLot);
+    if (m_toolMode != ToolMode::Select || !chain || m_selection.visualCount() > 30 || m_vertexPreview.active
+        || m_segmentPreview.active || QGuiApplication::mouseButtons() != Qt::NoButton) {
+        cancelGripHoverMenus();
+        return;
+    }
+    const double t = farZoomPickTolerance(10.0, m_view.scale());
+    const int vertex = findVertexGrip(*chain, world, t);
+    if (vertex >= 0) {
+        m_insertVertexHoverTimer->stop();
+        m_hoverMenuSegment = -1;
+        // Resting means staying within 6 px (Manhattan) of where the pointer stopped.
+        const bool resting = vertex == m_hoverMenuVertex && m_vertexGripHoverTimer->isActive()
+                             && (globalPos - m_hoverMenuAnchor).manhattanLength() <= 6;
+        if (!resting) {
+            m_hoverMenuVertex = vertex;
+            m_hoverMenuAnchor = globalPos;
+            m_vertexGripHoverTimer->start(900);
+        }
+        return;
+    }
+    m_vertexGripHoverTimer->stop();
+    m_hoverMenuVertex = -1;
+    const int segment = findMidpointGrip(*chain, closed, world, t);
+    if (segment < 0) {
+        m_insertVertexHoverTimer->stop();
+        m_hoverMenuSegment = -1;
+        return;
+    }
+    if (segment != m_hoverMenuSegment || !m_insertVertexHoverTimer->isActive()) {
+        m_hoverMenuSegment = segment;
+        m_hoverMenuAnchor = globalPos;
+        m_insertVertexHoverTimer->start(320);
+    }
 }

@@ -435,6 +435,35 @@ private slots:
         QVERIFY(!free.isAccepted());
     }
 
+    void hoverMenusAfterRest()
+    {
+        Fixture f;
+        f.canvas.setLots(&f.lots, 0);
+        QSignalSpy vertexMenu(&f.canvas, &DrawingCanvas::vertexGripHoverMenuRequested);
+        QSignalSpy insertMenu(&f.canvas, &DrawingCanvas::insertVertexHoverMenuRequested);
+        auto moveTo = [&](QPoint p) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&f.canvas, &move);
+        };
+        moveTo(px(12, 14)); // midpoint of the top side
+        QTRY_COMPARE_WITH_TIMEOUT(insertMenu.count(), 1, 2000);
+        QCOMPARE(insertMenu.first().at(0).toInt(), 2);
+        moveTo(px(14, 14)); // the corner grip
+        QTRY_COMPARE_WITH_TIMEOUT(vertexMenu.count(), 1, 3000);
+        QCOMPARE(vertexMenu.first().at(0).toInt(), 2);
+        // Leaving the grips before the delay stops the pending menus.
+        moveTo(px(10, 10));
+        QVERIFY(f.canvas.vertexGripHoverTimer()->isActive());
+        moveTo(px(0, -4));
+        QVERIFY(!f.canvas.vertexGripHoverTimer()->isActive());
+        QVERIFY(!f.canvas.insertVertexHoverTimer()->isActive());
+        // A left press closes them too.
+        moveTo(px(12, 10));
+        QVERIFY(f.canvas.insertVertexHoverTimer()->isActive());
+        QTest::mousePress(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(12, 10));
+        QVERIFY(!f.canvas.insertVertexHoverTimer()->isActive());
+    }
+
     void middleDragThroughWindowHandle()
     {
         // Offscreen there is no GL surface to flush a shown QOpenGLWidget into; the xvfb run
