@@ -374,6 +374,7 @@ signals:
     void offsetDistanceAccepted(double distance);
     void nudgeSelectionRequested(double dx, double dy, bool autoRepeat);
     void cursorPositionChanged(const QPointF& world);
+    void lotDoubleClicked(int lot);
     // The pointer rested on a vertex grip (900 ms) or a side-midpoint grip (320 ms) of the
     // active outline: the receiver shows the grip's hover menu at the global position.
     void vertexGripHoverMenuRequested(int vertex, const QPoint& globalPos);
@@ -507,6 +508,7 @@ private:
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     // Tools whose typed values take Tab and the editing keys before focus moves or shortcuts fire.
     bool typedInputOwnsEditingKeys() const;
     Corva::KeyState keyState() const;

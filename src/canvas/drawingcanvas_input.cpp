@@ -1208,3 +1208,34 @@ void DrawingCanvas::scheduleGripHoverMenus(const QPointF& world, const QPoint& g
         m_insertVertexHoverTimer->start(320);
     }
 }
+
+// --- Double click -------------------------------------------------------------------------
+
+void DrawingCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (m_toolMode == ToolMode::MatchProperties || m_toolMode == ToolMode::RasterIdentify) {
+        inputPress(event);
+        return;
+    }
+    // QWidget's own double-click handler replays the event as a press, which would add the
+    // clicked point once more (or start a new figure after the finished one): unhandled double
+    // clicks are ignored instead.
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    if (m_toolMode == ToolMode::Select) {
+        const int lot = hitTestLot(m_view.screenToWorld(event->position()));
+        if (lot >= 0) {
+            emit lotDoubleClicked(lot);
+            event->accept();
+            return;
+        }
+    } else {
+        // Polyline, leader, polygon, hatch boundary and traces end here (each with its minimum
+        // of points; below it the points stay for more clicks).
+        emitCreations(m_toolPoints.finish(m_toolMode));
+        requestOverlayRefresh();
+    }
+    event->ignore();
+}

@@ -464,6 +464,30 @@ private slots:
         QVERIFY(!f.canvas.insertVertexHoverTimer()->isActive());
     }
 
+    void doubleClickFinishesPolyline()
+    {
+        Fixture f;
+        f.canvas.setToolMode(DrawingCanvas::ToolMode::BasePolyline);
+        QSignalSpy created(&f.canvas, &DrawingCanvas::polylineCreated);
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(20, 20));
+        QTest::mouseDClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(20, 20));
+        QCOMPARE(created.count(), 0); // one point: nothing to finish, the point stays
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(-20, -10));
+        QTest::mouseDClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(-20, -10));
+        QCOMPARE(created.count(), 1);
+        QCOMPARE(created.first().at(0).value<QList<Vec3>>().size(), 2);
+    }
+
+    void doubleClickOnLotAsksForItsEditor()
+    {
+        Fixture f;
+        QSignalSpy lot(&f.canvas, &DrawingCanvas::lotDoubleClicked);
+        QTest::mouseDClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(12, 12));
+        QCOMPARE(lot.count(), 1);
+        QTest::mouseDClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(-15, -12));
+        QCOMPARE(lot.count(), 1);
+    }
+
     void middleDragThroughWindowHandle()
     {
         // Offscreen there is no GL surface to flush a shown QOpenGLWidget into; the xvfb run
