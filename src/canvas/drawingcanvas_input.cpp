@@ -44,6 +44,16 @@ QRectF pickSquare(const QPointF& p, double t)
     return QRectF(p.x() - t, p.y() - t, 2 * t, 2 * t);
 }
 
+// The hits in pick order, copied into the caller's distance map when it asked for one.
+QList<int> orderedPicks(const QHash<int, double>& best, double scale, QHash<int, double>* distances)
+{
+    const QList<int> order = orderedPickIndices(best, scale);
+    if (distances)
+        for (int i : order)
+            distances->insert(i, best.value(i));
+    return order;
+}
+
 } // namespace
 
 bool DrawingCanvas::isLayerPickable(const QString& layer) const
@@ -206,11 +216,7 @@ QList<int> DrawingCanvas::hitTestBaseGeometryCandidates(const QPointF& p, double
         const BaseGeometryRenderCacheEntry* entry = i < entries.size() && entries[i].prepared ? &entries[i] : nullptr;
         pickBaseGeometry(line, entry, i, p, t, s, best);
     }
-    const QList<int> order = orderedPickIndices(best, s);
-    if (distances)
-        for (int i : order)
-            distances->insert(i, best.value(i));
-    return order;
+    return orderedPicks(best, s, distances);
 }
 
 QList<int> DrawingCanvas::hitTestPolylineCandidates(const QPointF& p, double t,
@@ -228,11 +234,7 @@ QList<int> DrawingCanvas::hitTestPolylineCandidates(const QPointF& p, double t,
             continue;
         pickPolyline(pl, polylineClosedByPoints(pl), i, p, t, best);
     }
-    const QList<int> order = orderedPickIndices(best, m_view.scale());
-    if (distances)
-        for (int i : order)
-            distances->insert(i, best.value(i));
-    return order;
+    return orderedPicks(best, m_view.scale(), distances);
 }
 
 namespace {

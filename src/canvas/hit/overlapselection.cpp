@@ -1,5 +1,7 @@
 #include "canvas/hit/overlapselection.h"
 
+#include "canvas/lots/lotpaintplan.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -25,26 +27,13 @@ double overlapPenWidthPixels(double w, bool lineweightDisplay, double dpr)
 {
     if (!lineweightDisplay)
         return 1.0;
-    const double r = std::isfinite(dpr) && dpr > 0.0 ? dpr : 1.0;
-    const double base = std::max(0.75 * r, 1.02) / r;
-    double px = base;
+    // The same lineweight-to-pixel steps the painters use; a non-finite width is a hairline.
+    double px = canvasHairlineWidth(dpr);
     if (std::isfinite(w)) {
-        if (w < 0.275)
-            px = std::max(base, 6.0 * w);
-        else if (w < 0.375)
-            px = 3;
-        else if (w < 0.565)
-            px = 5;
-        else if (w < 0.75)
-            px = 7;
-        else if (w < 0.95)
-            px = 9;
-        else if (w < 1.13)
-            px = 11;
-        else if (w < 1.49)
-            px = 13;
-        else
-            px = 15;
+        LotOutlineWidthInputs in;
+        in.lineweightMm = w;
+        in.dpr = dpr;
+        px = lotOutlineWidthPx(in);
     }
     return std::max(px, 1.0);
 }

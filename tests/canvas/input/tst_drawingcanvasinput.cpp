@@ -39,6 +39,13 @@ QPoint px(double x, double y)
     return QPoint(int(200 + 10 * x), int(150 - 10 * y));
 }
 
+// A mouse move to widget position p with the given buttons held.
+void moveMouse(QWidget* w, const QPoint& p, Qt::MouseButtons buttons = Qt::NoButton)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(p), Qt::NoButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
 struct Fixture
 {
     DrawingCanvas canvas;
@@ -193,15 +200,13 @@ private slots:
     void hoverFollowsCursor()
     {
         Fixture f;
-        QMouseEvent move(QEvent::MouseMove, QPointF(px(2, 3.1)), QPointF(px(2, 3.1)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&f.canvas, &move);
+        moveMouse(&f.canvas, px(2, 3.1));
         QTRY_COMPARE(f.canvas.hoverCandidate().index, 2);
         QCOMPARE(f.canvas.currentSnapResult().kind, SnapCandidate::None); // the selection tool shows no snap
         // A drawing tool snaps instead: 20 px along the top line from its midpoint the midpoint
         // guide wins over the nearest point of the segment.
         f.canvas.setToolMode(DrawingCanvas::ToolMode::BaseLine);
-        QApplication::sendEvent(&f.canvas, &move);
+        moveMouse(&f.canvas, px(2, 3.1));
         QCOMPARE(f.canvas.currentSnapResult().kind, SnapCandidate::Midpoint);
     }
 
@@ -296,9 +301,7 @@ private slots:
         Fixture f;
         QSignalSpy done(&f.canvas, &DrawingCanvas::boxSelectionCompleted);
         QTest::mousePress(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(from.x(), from.y()));
-        QMouseEvent move(QEvent::MouseMove, QPointF(px(to.x(), to.y())), QPointF(px(to.x(), to.y())), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&f.canvas, &move);
+        moveMouse(&f.canvas, px(to.x(), to.y()), Qt::LeftButton);
         QTest::mouseRelease(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(to.x(), to.y()));
         QCOMPARE(done.count(), 1);
         QCOMPARE(f.canvas.selectionState().baseGeometries.selected, lines);
@@ -325,9 +328,7 @@ private slots:
         f.canvas.setLots(&f.lots, 0);
         QSignalSpy moved(&f.canvas, &DrawingCanvas::segmentMoved);
         QTest::mousePress(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(12, 10));
-        QMouseEvent move(QEvent::MouseMove, QPointF(px(12, 8)), QPointF(px(12, 8)), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(&f.canvas, &move);
+        moveMouse(&f.canvas, px(12, 8), Qt::LeftButton);
         QTest::mouseRelease(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(12, 8));
         QCOMPARE(moved.count(), 1);
         const Vec3 a = moved.first().at(2).value<Vec3>();
@@ -411,9 +412,7 @@ private slots:
     void leaveClearsHoverAndSnap()
     {
         Fixture f;
-        QMouseEvent move(QEvent::MouseMove, QPointF(px(2, 3.1)), QPointF(px(2, 3.1)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&f.canvas, &move);
+        moveMouse(&f.canvas, px(2, 3.1));
         QCOMPARE(f.canvas.hoverCandidate().index, 2);
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&f.canvas, &leave);
@@ -441,10 +440,7 @@ private slots:
         f.canvas.setLots(&f.lots, 0);
         QSignalSpy vertexMenu(&f.canvas, &DrawingCanvas::vertexGripHoverMenuRequested);
         QSignalSpy insertMenu(&f.canvas, &DrawingCanvas::insertVertexHoverMenuRequested);
-        auto moveTo = [&](QPoint p) {
-            QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(&f.canvas, &move);
-        };
+        auto moveTo = [&](QPoint p) { moveMouse(&f.canvas, p); };
         moveTo(px(12, 14)); // midpoint of the top side
         QTRY_COMPARE_WITH_TIMEOUT(insertMenu.count(), 1, 2000);
         QCOMPARE(insertMenu.first().at(0).toInt(), 2);
