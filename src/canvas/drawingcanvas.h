@@ -527,6 +527,8 @@ private:
     void updateEditPreview(const QPointF& world, Qt::KeyboardModifiers modifiers);
     void finishEditPreview(bool commit);
     void announceSelection(const QList<Corva::SelectionAnnouncement>& announcements);
+    // Replaces one kind's selected set (indices outside [0, count) dropped), repaints, announces.
+    void replaceSelectedSet(QSet<int>& set, const QList<int>& indices, int count);
     ToolMode m_toolMode = ToolMode::Select;
     ToolMode m_lastRepeatableTool = ToolMode::Select;
     bool m_moveEntitiesPreviewActive = false;

@@ -158,37 +158,33 @@ void DrawingCanvas::applyPointSelection(const OverlapSelectionCandidate& pick)
     announceSelection(applyPointSelectionAnnounced(m_selection, pick));
 }
 
-void DrawingCanvas::setSelectedPolylineIndices(const QList<int>& indices)
+void DrawingCanvas::replaceSelectedSet(QSet<int>& set, const QList<int>& indices, int count)
 {
-    m_selection.polylines.selected = rangeCheckedIndexSet(indices, countOfList(m_polylines));
+    set = rangeCheckedIndexSet(indices, count);
     invalidateSceneImage();
     update();
     emit selectionChanged();
+}
+
+void DrawingCanvas::setSelectedPolylineIndices(const QList<int>& indices)
+{
+    replaceSelectedSet(m_selection.polylines.selected, indices, countOfList(m_polylines));
 }
 
 void DrawingCanvas::setSelectedBaseGeometryIndices(const QList<int>& indices)
 {
     syncBaseGeometryIndexReferences(m_baseGeometries);
-    m_selection.baseGeometries.selected = rangeCheckedIndexSet(indices, countOfList(m_baseGeometries));
-    invalidateSceneImage();
-    update();
-    emit selectionChanged();
+    replaceSelectedSet(m_selection.baseGeometries.selected, indices, countOfList(m_baseGeometries));
 }
 
 void DrawingCanvas::setSelectedProjectTextIndices(const QList<int>& indices)
 {
-    m_selection.projectTexts.selected = rangeCheckedIndexSet(indices, countOfList(m_projectTexts));
-    invalidateSceneImage();
-    update();
-    emit selectionChanged();
+    replaceSelectedSet(m_selection.projectTexts.selected, indices, countOfList(m_projectTexts));
 }
 
 void DrawingCanvas::setSelectedDimensionIndices(const QList<int>& indices)
 {
-    m_selection.dimensions.selected = rangeCheckedIndexSet(indices, countOfList(m_projectDimensions));
-    invalidateSceneImage();
-    update();
-    emit selectionChanged();
+    replaceSelectedSet(m_selection.dimensions.selected, indices, countOfList(m_projectDimensions));
 }
 
 // --- Hit tests ----------------------------------------------------------------------------
