@@ -107,4 +107,44 @@ bool CanvasSelectionState::setActive(KindSelection& kind, int index, int count)
     return true;
 }
 
+namespace {
+
+int activeOutsideSet(const KindSelection& k)
+{
+    return k.active >= 0 && !k.selected.contains(k.active) ? 1 : 0;
+}
+
+} // namespace
+
+int CanvasSelectionState::visualCount() const
+{
+    int n = int(lots.selected.size() + baseGeometries.selected.size() + polylines.selected.size()
+                + projectTexts.selected.size() + dimensions.selected.size() + surveyPoints.size()
+                + supportPointCallouts.size());
+    n += activeOutsideSet(lots) + activeOutsideSet(polylines) + activeOutsideSet(baseGeometries)
+         + activeOutsideSet(projectTexts) + activeOutsideSet(dimensions);
+    return n;
+}
+
+bool CanvasSelectionState::anythingSelected() const
+{
+    if (!manualReference.isEmpty())
+        return true;
+    for (const KindSelection* k : {&lots, &baseGeometries, &polylines, &projectTexts, &dimensions})
+        if (k->active >= 0 || !k->selected.isEmpty())
+            return true;
+    return !surveyPoints.isEmpty() || !supportPointCallouts.isEmpty();
+}
+
+void CanvasSelectionState::clearAll()
+{
+    for (KindSelection* k : {&lots, &baseGeometries, &polylines, &projectTexts, &dimensions})
+        clearKind(*k);
+    surveyPoints.clear();
+    supportPointCallouts.clear();
+    activeSupportPointCallout = -1;
+    manualReference.clear();
+    manualReferenceHandle = -1;
+}
+
 } // namespace Corva

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QSet>
+#include <QString>
 
 namespace Corva {
 
@@ -33,6 +34,20 @@ public:
     KindSelection dimensions;
     QSet<int> surveyPoints;
     QSet<int> supportPointCallouts;
+    int activeSupportPointCallout = -1;
+    // The selected manual raster reference image (empty = none) and its grabbed handle.
+    QString manualReference;
+    int manualReferenceHandle = -1;
+
+    // The seven sets plus each active lot, polyline, base geometry, CAD text and dimension that
+    // is not in its own set: what the painters highlight.
+    int visualCount() const;
+    // More than 30 highlighted entities: painters and grip tests switch to their bulk forms.
+    bool isBulkVisualMode() const { return visualCount() > 30; }
+    // Any set non-empty, any of the five active indices ≥ 0, or a manual reference selected.
+    bool anythingSelected() const;
+    // Empties every set, resets every active index and the manual reference.
+    void clearAll();
 
     // List hand-over rules; `count` < 0 is never passed (a null list is count 0).
     void lotsHandedOver(int count, int wantedActive);

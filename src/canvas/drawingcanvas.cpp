@@ -795,36 +795,17 @@ void DrawingCanvas::wheelEvent(QWheelEvent* event)
 
 void DrawingCanvas::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::MiddleButton) {
-        m_panDragActive = true;
-        m_panDragLast = event->position();
-        m_panQuantizer.reset();
-        event->accept();
-        return;
-    }
-    QOpenGLWidget::mousePressEvent(event);
+    inputPress(event);
 }
 
 void DrawingCanvas::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_panDragActive) {
-        const QPointF delta = event->position() - m_panDragLast;
-        m_panDragLast = event->position();
-        panBy(delta);
-        event->accept();
-        return;
-    }
-    QOpenGLWidget::mouseMoveEvent(event);
+    inputMove(event);
 }
 
 void DrawingCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::MiddleButton && m_panDragActive) {
-        m_panDragActive = false;
-        event->accept();
-        return;
-    }
-    QOpenGLWidget::mouseReleaseEvent(event);
+    inputRelease(event);
 }
 
 void DrawingCanvas::onWheelSettle()

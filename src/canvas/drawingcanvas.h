@@ -12,6 +12,20 @@
 #include "canvas/canvassceneplan.h"
 #include "canvas/canvasselection.h"
 #include "canvas/canvasviewtransform.h"
+#include "canvas/hit/overlappickmenu.h"
+#include "canvas/hit/overlapselection.h"
+#include "canvas/hit/polylinepickindex.h"
+#include "canvas/input/canvastoolmode.h"
+#include "canvas/input/boxselection.h"
+#include "canvas/input/drawingtoolpoints.h"
+#include "canvas/input/editpreviews.h"
+#include "canvas/input/keychain.h"
+#include "canvas/input/movereleasechains.h"
+#include "canvas/input/presschain.h"
+#include "canvas/input/transformpresses.h"
+#include "canvas/input/selectionpicks.h"
+#include "cad/snap/snapspatialindex.h"
+#include "cad/snap/snaptarget.h"
 #include "canvas/base/basegeometryrendercache.h"
 #include "canvas/lots/lotfocuscache.h"
 #include "canvas/lots/lotliveedits.h"
@@ -46,7 +60,9 @@
 #include <QPixmap>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -65,6 +81,7 @@ struct SupportPointCallout;
 struct TerrainContourSet;
 struct TerrainTinSurface;
 struct TerrainRasterRenderData;
+struct LayerDef;
 } // namespace Corva
 
 class DrawingCanvas : public QOpenGLWidget
@@ -470,6 +487,76 @@ public:
     // Dimensions whose bounds meet the rectangle, ascending (the flag allows the cached index).
     QList<int> dimensionCandidates(const QRectF& worldRect, bool useIndex) const;
     int lastDimensionPaintCount() const { return m_lastDimensionPaints; }
+    // --- Canvas input: tools, hit tests, selection ---
+    using ToolMode = Corva::CanvasToolMode;
+    using OverlapSelectionCandidate = Corva::OverlapSelectionCandidate;
+    // Which layer a name resolves to for picking (null = no definition: pickable). Until the
+    // canvas's own layer lookup is connected every entity counts as pickable.
+    using LayerLookup = std::function<const Corva::LayerDef*(const QString&)>;
+    void setInputLayerLookup(LayerLookup lookup) { m_inputLayerLookup = std::move(lookup); }
+    bool isLayerPickable(const QString& layer) const;
+
+    ToolMode toolMode() const { return m_toolMode; }
+    ToolMode lastRepeatableToolMode() const { return m_lastRepeatableTool; }
+    void setToolMode(ToolMode mode);
+    void cancelCurrentTool() { setToolMode(ToolMode::Select); }
+    // Held by the move and copy tools while their preview follows the cursor.
+    void setMoveEntitiesPreviewActive(bool on) { m_moveEntitiesPreviewActive = on; }
+    // First step prompt of a circle construction method (the command line's circle state).
+    void setCirclePromptProvider(std::function<QString(int)> provider) { m_circlePromptProvider = std::move(provider); }
+
+    double selectionToleranceWorld() const;
+    QList<int> hitTestBaseGeometryCandidates(const QPointF& world, double tolerance,
+                                             QHash<int, double>* distances = nullptr) const;
+    QList<int> hitTestPolylineCandidates(const QPointF& world, double tolerance,
+                                         QHash<int, double>* distances = nullptr) const;
+    int selectedBaseGeometryAt(const QPointF& world, double tolerance) const;
+    int selectedPolylineAt(const QPointF& world, double tolerance) const;
+    QList<OverlapSelectionCandidate> hitTestOverlapSelectionCandidates(const QPointF& world, double tolerance,
+                                                                       bool annotations, bool nearestOnly,
+                                                                       bool surveyPoints) const;
+    void setSelectionCyclingEnabled(bool on) { m_selectionCycling = on; }
+    // The pick menu over overlapping entities; true when two or more were offered.
+    bool showOverlapSelectionMenu(const QPointF& world, const QPoint& globalPos);
+    // Replaces the modal menu (tests); a null chooser restores it.
+    void setOverlapPickChooser(Corva::OverlapPickChooser chooser) { m_overlapPickChooser = std::move(chooser); }
+    // The entity highlighted from the open pick menu (type −1... index −1: none).
+    const OverlapSelectionCandidate& pickMenuHover() const { return m_pickMenuHover; }
+    QTimer* vertexGripHoverTimer() const { return m_vertexGripHoverTimer; }
+    QTimer* insertVertexHoverTimer() const { return m_insertVertexHoverTimer; }
+    bool selectionCyclingEnabled() const { return m_selectionCycling; }
+
+    void setSelectedPolylineIndices(const QList<int>& indices);
+    void setSelectedBaseGeometryIndices(const QList<int>& indices);
+    void setSelectedProjectTextIndices(const QList<int>& indices);
+    void setSelectedDimensionIndices(const QList<int>& indices);
+    int selectedEntityVisualCount() const { return m_selection.visualCount(); }
+    bool isBulkSelectionVisualMode() const { return m_selection.isBulkVisualMode(); }
+    void clearAllSelection() { m_selection.clearAll(); }
+    void clearSelection();
+    void applyPointSelection(const OverlapSelectionCandidate& pick);
+
+    // Snapping: the switches, the winning target under a cursor and the index behind it.
+    using SnapResult = Corva::SnapCandidate;
+    const Corva::SnapSwitches& snapSwitches() const { return m_snapSwitches; }
+    void setSnapEnabled(bool on);
+    void setSnapToGrid(bool on);
+    void setSnapToVertices(bool on);
+    void setSnapToSegments(bool on);
+    void setSnapToMidpoints(bool on);
+    void setSnapToIntersections(bool on);
+    void setSnapToPerpendicular(bool on);
+    void setSnapToExtension(bool on);
+    SnapResult getSnapTarget(const QPointF& world, bool objectSnap = true,
+                             const std::optional<QPointF>& from = std::nullopt);
+    const SnapResult& currentSnapResult() const { return m_snapResult; }
+    void markSnapIndexDirty() { m_snapIndexDirty = true; }
+    void rebuildSnapIndexIfNeeded();
+    // What the cursor hovers in the selection tool (type −1: nothing).
+    const OverlapSelectionCandidate& hoverCandidate() const { return m_hover; }
+    // Runs one cursor move as the move handler does (snap, then hover): tests and benchmarks.
+    void handleCursorMove(const QPointF& screen, Qt::KeyboardModifiers modifiers,
+                          Qt::MouseButtons buttons = Qt::NoButton);
 
 signals:
     void selectionChanged();
@@ -477,10 +564,58 @@ signals:
     void surveyPointLabelSlotsAssigned(const QList<std::pair<QString, int>>& slots);
     void surveyPointLabelGroupSlotsAssigned(const QList<std::pair<QString, int>>& slots);
 
+    // --- Canvas input ---
+    void toolModeChanged(DrawingCanvas::ToolMode mode);
+    void cadToolMessageRequested(const QString& text);
+    void moveEntitiesCanceled();
+    void matchPropertiesSessionFinished();
+    void lotSelectionChanged(const QList<int>& lots, int activeLot);
+    void lotClicked(int index);
+    void baseGeometryClicked(int index);
+    void polylineClicked(int index);
+    void projectTextClicked(int index);
+    void dimensionClicked(int index);
+    void surveyPointClicked(int index);
+    void supportPointCalloutClicked(int index);
+    void commandKeyPressed(const QString& text);
+    void canvasContextMenuRequested(const QPoint& globalPos, int lot, const QPointF& world);
+    void rasterToolMessageRequested(const QString& text, int milliseconds);
+    void polylineCreated(const QList<Corva::Vec3>& points);
+    void polygonCreated(const QList<Corva::Vec3>& points);
+    void circleCreated(const Corva::Vec3& centre, double radius, bool byDiameter);
+    void arcCreated(const QList<Corva::Vec3>& points);
+    void ellipseCreated(const Corva::Vec3& centre, double a, double b, double rotationDeg);
+    void pointCreated(const Corva::Vec3& point);
+    void tempPointCreated(const Corva::Vec3& point);
+    void splineCreated(const QList<Corva::Vec3>& points);
+    void normalizeStartTraceCompleted(const QList<Corva::Vec3>& points);
+    void numberingTraceCompleted(const QList<Corva::Vec3>& points);
+    void assignTraceCompleted(const QList<Corva::Vec3>& points);
+    void moveEntitiesRequested(double dx, double dy);
+    void copyEntitiesRequested(double dx, double dy);
+    void rotateEntitiesRequested(double baseX, double baseY, double degrees);
+    void scaleEntitiesRequested(double baseX, double baseY, double factor);
+    void offsetDistanceAccepted(double distance);
+    void nudgeSelectionRequested(double dx, double dy, bool autoRepeat);
+    void cursorPositionChanged(const QPointF& world);
+    void lotDoubleClicked(int lot);
+    // The pointer rested on a vertex grip (900 ms) or a side-midpoint grip (320 ms) of the
+    // active outline: the receiver shows the grip's hover menu at the global position.
+    void vertexGripHoverMenuRequested(int vertex, const QPoint& globalPos);
+    void insertVertexHoverMenuRequested(int segment, const QPoint& globalPos);
+    void liveGeometryPreviewChanged();
+    void vertexMoved(int lot, int vertex, const Corva::Vec3& position);
+    void baseGeometryVertexMoved(int geometry, int vertex, const Corva::Vec3& position);
+    void segmentMoved(int lot, int segment, const Corva::Vec3& start, const Corva::Vec3& end);
+    void baseGeometrySegmentMoved(int geometry, int segment, const Corva::Vec3& start, const Corva::Vec3& end);
+    void boxSelectionCompleted(const QList<int>& lots, const QList<int>& surveyPoints, const QList<int>& polylines,
+                               const QList<int>& baseGeometries, const QList<int>& projectTexts,
+                               const QList<int>& dimensions, const QList<int>& supportPointCallouts);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    // Middle-button drag pans in whole device pixels (the full tool input lives elsewhere).
+    // Press, move and release run the input chains (drawingcanvas_input.cpp).
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -667,4 +802,80 @@ private:
     mutable Corva::DimensionCandidateIndex m_dimensionIndex;
     int m_lastDimensionPaints = 0;
     void drawProjectDimensions(QPainter& painter, bool useIndex);
+    // --- Canvas input ---
+    void inputPress(QMouseEvent* event);
+    void inputMove(QMouseEvent* event);
+    void inputRelease(QMouseEvent* event);
+    void selectionPress(const QPointF& world, Qt::KeyboardModifiers modifiers);
+    void applySnapSwitch(bool Corva::SnapSwitches::*field, bool on, int kind);
+    Corva::PressState pressState() const;
+    Corva::GestureState gestureState(Qt::MouseButtons buttons) const;
+    void hoverPass(const QPointF& world);
+    void moveToolStep(const QPointF& world);
+    void scheduleGripHoverMenus(const QPointF& world, const QPoint& globalPos);
+    void cancelGripHoverMenus();
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Tools whose typed values take Tab and the editing keys before focus moves or shortcuts fire.
+    bool typedInputOwnsEditingKeys() const;
+    Corva::KeyState keyState() const;
+    QPointF resolveToolPoint(const QPointF& world, Qt::KeyboardModifiers modifiers, bool hasPrevious,
+                             const QPointF& previous);
+    void drawingToolPress(const QPointF& world, Qt::KeyboardModifiers modifiers);
+    void transformToolPress(const QPointF& world, Qt::KeyboardModifiers modifiers);
+    void emitCreations(const QList<Corva::ToolCreation>& creations);
+    bool placeTypedPoint();
+    void addBoxSelectionMatchesToSets(const QRectF& rect, Corva::BoxSelectionMode mode);
+    void finishSelectionGesture(const QPointF& releaseScreen);
+    // The outline whose grips the selection tool offers: the active lot's ring, else the active
+    // base geometry's chain (not for circles, arcs and hatches); null when neither.
+    const QList<Corva::Vertex>* activeEditableVertices(bool* closed, bool* isLot) const;
+    bool gripPress(const QPointF& world);
+    void updateEditPreview(const QPointF& world, Qt::KeyboardModifiers modifiers);
+    void finishEditPreview(bool commit);
+    void announceSelection(const QList<Corva::SelectionAnnouncement>& announcements);
+    // Replaces one kind's selected set (indices outside [0, count) dropped), repaints, announces.
+    void replaceSelectedSet(QSet<int>& set, const QList<int>& indices, int count);
+    ToolMode m_toolMode = ToolMode::Select;
+    ToolMode m_lastRepeatableTool = ToolMode::Select;
+    bool m_moveEntitiesPreviewActive = false;
+    bool m_selectionCycling = true;
+    LayerLookup m_inputLayerLookup;
+    std::function<QString(int)> m_circlePromptProvider;
+    mutable Corva::PolylinePickIndex m_polylinePickIndex;
+    Corva::OverlapPickChooser m_overlapPickChooser;
+    OverlapSelectionCandidate m_pickMenuHover{OverlapSelectionCandidate::BaseGeometry, -1, 0.0};
+    Corva::SnapSwitches m_snapSwitches;
+    SnapResult m_snapResult;
+    std::unique_ptr<Corva::SnapSpatialIndex> m_snapIndex;
+    bool m_snapIndexDirty = true;
+    OverlapSelectionCandidate m_hover{OverlapSelectionCandidate::BaseGeometry, -1, 0.0};
+    // The pending click of the selection tool: press point, first candidate (type −1 none).
+    bool m_pendingClick = false;
+    QPointF m_pendingClickScreen;
+    QPointF m_boxStartWorld;
+    QPointF m_boxEndWorld;
+    Corva::DrawingToolPoints m_toolPoints;
+    Corva::VertexMovePreview m_vertexPreview;
+    Corva::SegmentMovePreview m_segmentPreview;
+    bool m_editPreviewOnLot = false;
+    bool m_gripPressArmed = false;
+    QPointF m_gripPressScreen;
+    // Pending grip hover menus: the grip, and where the pointer came to rest.
+    int m_hoverMenuVertex = -1;
+    int m_hoverMenuSegment = -1;
+    QPoint m_hoverMenuAnchor;
+    bool m_hoverMenuTimersConnected = false;
+    Corva::TransformToolState m_transform;
+    // Typed coordinates: the active field, its buffer and the committed x (field 0) and y (1).
+    int m_cadField = -1;
+    QString m_cadBuffer;
+    std::optional<double> m_cadValues[2];
+    // Offset tool: stage 0 types the distance, 1 picks the side.
+    int m_offsetStage = 0;
+    QString m_offsetText;
+    double m_offsetDistance = 0.0;
+    OverlapSelectionCandidate m_pendingClickPick{OverlapSelectionCandidate::BaseGeometry, -1, 0.0};
 };

@@ -84,6 +84,7 @@ void DrawingCanvas::setPolylines(const QList<PolylineData>* polylines)
 {
     m_polylines = polylines;
     invalidatePolylineRenderCache();
+    m_polylinePickIndex.markDirty();
     refreshRenderableData();
     m_selection.polylinesHandedOver(countOf(polylines));
     update();
@@ -209,9 +210,13 @@ void DrawingCanvas::setSelectedLotIndices(const QList<int>& indices)
 {
     QSet<int> set(indices.cbegin(), indices.cend());
     pruneIndexSet(set, countOf(m_lots));
+    if (set == m_selection.lots.selected)
+        return;
     m_selection.lots.selected = set;
     invalidateLotFocusCache();
+    invalidateSceneImage();
     update();
+    emit selectionChanged();
 }
 
 bool DrawingCanvas::syncBaseGeometryIndexReferences(const QList<LineData>* lines)
