@@ -1,5 +1,7 @@
 #include "canvas/preview/cadnumericinput.h"
 
+#include "canvas/preview/canvastoolmode.h"
+
 #include <QLocale>
 #include <QObject>
 #include <QRegularExpression>
@@ -10,29 +12,29 @@ namespace Corva {
 
 namespace {
 
-// DrawingCanvas::ToolMode values that typed input distinguishes.
+// Tool modes as plain numbers, as the tool context carries them.
 namespace Tool {
-constexpr int BaseLine = 7;
-constexpr int BasePolygon = 8;
-constexpr int BasePolyline = 9;
-constexpr int CircleRadius = 10;
-constexpr int CircleDiameter = 11;
-constexpr int Square = 12;
-constexpr int Rectangle = 13;
-constexpr int CadText = 14;
-constexpr int Point = 15;
-constexpr int Arc3Points = 16;
-constexpr int Spline = 17;
-constexpr int Ellipse = 18;
-constexpr int Hatch = 25;
-constexpr int Dimension = 29;
-constexpr int RoadCrossSection = 30;
-constexpr int Leader = 41;
-constexpr int CircleCenterDiameter = 43;
-constexpr int Circle3Points = 44;
-constexpr int CircleTtr = 45;
-constexpr int CircleTtt = 46;
-constexpr int SquareCenterRadius = 47;
+constexpr int BaseLine = toInt(CanvasToolMode::BaseLine);
+constexpr int BasePolygon = toInt(CanvasToolMode::BasePolygon);
+constexpr int BasePolyline = toInt(CanvasToolMode::BasePolyline);
+constexpr int CircleRadius = toInt(CanvasToolMode::CircleRadius);
+constexpr int CircleDiameter = toInt(CanvasToolMode::CircleDiameter);
+constexpr int Square = toInt(CanvasToolMode::Square);
+constexpr int Rectangle = toInt(CanvasToolMode::Rectangle);
+constexpr int CadText = toInt(CanvasToolMode::CadText);
+constexpr int Point = toInt(CanvasToolMode::Point);
+constexpr int Arc3Points = toInt(CanvasToolMode::Arc3Points);
+constexpr int Spline = toInt(CanvasToolMode::Spline);
+constexpr int Ellipse = toInt(CanvasToolMode::Ellipse);
+constexpr int Hatch = toInt(CanvasToolMode::Hatch);
+constexpr int Dimension = toInt(CanvasToolMode::Dimension);
+constexpr int RoadCrossSection = toInt(CanvasToolMode::RoadCrossSection);
+constexpr int Leader = toInt(CanvasToolMode::Leader);
+constexpr int CircleCenterDiameter = toInt(CanvasToolMode::CircleCenterDiameter);
+constexpr int Circle3Points = toInt(CanvasToolMode::Circle3Points);
+constexpr int CircleTtr = toInt(CanvasToolMode::CircleTtr);
+constexpr int CircleTtt = toInt(CanvasToolMode::CircleTtt);
+constexpr int SquareCenterRadius = toInt(CanvasToolMode::SquareCenterRadius);
 } // namespace Tool
 
 constexpr double kDegree = 3.141592653589793 / 180.0;

@@ -37,6 +37,49 @@ void EditSession::advanceLiveRevision()
     cachedLiveState = QJsonObject();
 }
 
+QSet<int>& EditSession::canvasSelection(EntityKind kind)
+{
+    if (KindSelection* selection = canvasKind(kind)) {
+        return selection->selected;
+    }
+    return kind == EntityKind::SurveyPoint ? canvas.surveyPoints : canvas.supportPointCallouts;
+}
+
+KindSelection* EditSession::canvasKind(EntityKind kind)
+{
+    switch (kind) {
+    case EntityKind::Lot:
+        return &canvas.lots;
+    case EntityKind::BaseGeometry:
+        return &canvas.baseGeometries;
+    case EntityKind::Polyline:
+        return &canvas.polylines;
+    case EntityKind::Text:
+        return &canvas.projectTexts;
+    case EntityKind::Dimension:
+        return &canvas.dimensions;
+    case EntityKind::SurveyPoint:
+    case EntityKind::SupportPointCallout:
+        break;
+    }
+    return nullptr;
+}
+
+void EditSession::selectOnlyOnCanvas(EntityKind kind, int index, bool clearDimensions)
+{
+    for (int k = 0; k < kEntityKindCount; ++k) {
+        const EntityKind other = EntityKind(k);
+        if (other != kind && (other != EntityKind::Dimension || clearDimensions)) {
+            canvasSelection(other).clear();
+        }
+    }
+    canvasSelection(kind) = {index};
+    if (KindSelection* holder = canvasKind(kind)) {
+        holder->active = index;
+    }
+    m_host.canvasSelectionChanged();
+}
+
 std::uint64_t EditSession::pushUndoState(bool deferBroadcast)
 {
     if (m_batchDepth > 0) {
@@ -157,17 +200,7 @@ bool restoreBeforeStep(DocumentSlot& slot, std::uint64_t token, const SavedHisto
         slot.undoHistory.constLast().modelHistoryToken != token) {
         return false;
     }
-    const QString path = slot.project.project_file_path;
-    const QString savedVersion = slot.project.version_origen_guardado;
-    const MainCanvasUndoState& before = slot.undoHistory.constLast();
-    slot.project = before.project;
-    slot.project.project_file_path = path;
-    slot.project.version_origen_guardado = savedVersion;
-    slot.selectedLotIndices = before.selectedLots;
-    slot.activeBaseGeometryIndex = before.activeBaseGeometry;
-    slot.activePolylineIndex = before.activePolyline;
-    slot.activeProjectTextIndex = before.activeProjectText;
-    slot.activeDimensionIndex = before.activeDimension;
+    ModelHistory::restore(slot, slot.undoHistory.constLast());
     slot.undoHistory = saved.undoHistory;
     slot.redoHistory = saved.redoHistory;
     slot.historyCleanIndex = saved.historyCleanIndex;

@@ -60,6 +60,14 @@ public:
     // `linderos` are already cleared); empty until the neighbour detector is wired.
     std::function<void(Project&, int)> refreshLotNeighbours;
 
+    // The canvas selection set of a kind, and its active index holder (null for survey points
+    // and callouts, which have none).
+    QSet<int>& canvasSelection(EntityKind kind);
+    KindSelection* canvasKind(EntityKind kind);
+    // Selects exactly one entity on the canvas (and makes it the kind's active one); the other
+    // kinds are deselected, dimensions only when `clearDimensions`. Pushes the selection.
+    void selectOnlyOnCanvas(EntityKind kind, int index, bool clearDimensions = true);
+
     // --- Undo ---
     // One undo step (pushUndoState): inside an open batch only marks the batch changed and
     // returns 0; otherwise ends pending work at the history boundary, snapshots the document

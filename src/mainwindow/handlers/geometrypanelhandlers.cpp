@@ -13,30 +13,29 @@ namespace Corva {
 
 namespace {
 
-// DrawingCanvas::ToolMode values.
 namespace Mode {
-constexpr int InsertVertex = 2;
-constexpr int MoveVertex = 3;
-constexpr int DeleteVertex = 4;
-constexpr int BaseLine = 7;
-constexpr int BasePolygon = 8;
-constexpr int BasePolyline = 9;
-constexpr int CircleRadius = 10;
-constexpr int CircleDiameter = 11;
-constexpr int Square = 12;
-constexpr int Rectangle = 13;
-constexpr int CadText = 14;
-constexpr int Point = 15;
-constexpr int Arc3Points = 16;
-constexpr int Spline = 17;
-constexpr int Ellipse = 18;
-constexpr int NormalizeStartTrace = 21;
-constexpr int Trim = 36;
-constexpr int Extend = 37;
-constexpr int BreakAtPoint = 42;
-constexpr int SquareCenterRadius = 47;
-constexpr int Fillet = 49;
-constexpr int Chamfer = 50;
+constexpr int InsertVertex = toInt(CanvasToolMode::InsertVertex);
+constexpr int MoveVertex = toInt(CanvasToolMode::MoveVertex);
+constexpr int DeleteVertex = toInt(CanvasToolMode::DeleteVertex);
+constexpr int BaseLine = toInt(CanvasToolMode::BaseLine);
+constexpr int BasePolygon = toInt(CanvasToolMode::BasePolygon);
+constexpr int BasePolyline = toInt(CanvasToolMode::BasePolyline);
+constexpr int CircleRadius = toInt(CanvasToolMode::CircleRadius);
+constexpr int CircleDiameter = toInt(CanvasToolMode::CircleDiameter);
+constexpr int Square = toInt(CanvasToolMode::Square);
+constexpr int Rectangle = toInt(CanvasToolMode::Rectangle);
+constexpr int CadText = toInt(CanvasToolMode::CadText);
+constexpr int Point = toInt(CanvasToolMode::Point);
+constexpr int Arc3Points = toInt(CanvasToolMode::Arc3Points);
+constexpr int Spline = toInt(CanvasToolMode::Spline);
+constexpr int Ellipse = toInt(CanvasToolMode::Ellipse);
+constexpr int NormalizeStartTrace = toInt(CanvasToolMode::NormalizeStartTrace);
+constexpr int Trim = toInt(CanvasToolMode::Trim);
+constexpr int Extend = toInt(CanvasToolMode::Extend);
+constexpr int BreakAtPoint = toInt(CanvasToolMode::BreakAtPoint);
+constexpr int SquareCenterRadius = toInt(CanvasToolMode::SquareCenterRadius);
+constexpr int Fillet = toInt(CanvasToolMode::Fillet);
+constexpr int Chamfer = toInt(CanvasToolMode::Chamfer);
 } // namespace Mode
 
 bool sameValue(double a, double b)
