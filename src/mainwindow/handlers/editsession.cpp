@@ -97,8 +97,12 @@ std::uint64_t EditSession::pushUndoState(bool deferBroadcast)
 void EditSession::beginUndoBatch()
 {
     if (m_batchDepth == 0) {
-        // The batch's one step holds the state before its first edit.
-        pushUndoState(false);
+        // The batch's one step holds the state before its first edit; it is given back when
+        // nothing in the batch changed the project.
+        prepareForModelHistoryBoundary();
+        m_batchSaved = captureHistoryPosition();
+        MainCanvasUndoState state = ModelHistory::capture(m_slot, m_host.currentUiState());
+        m_batchToken = m_history.append(m_slot, std::move(state), true);
         m_batchChanged = false;
     }
     ++m_batchDepth;
@@ -113,6 +117,16 @@ bool EditSession::endUndoBatch()
         return m_batchChanged;
     }
     const bool changed = std::exchange(m_batchChanged, false);
+    const std::uint64_t token = std::exchange(m_batchToken, 0);
+    if (changed) {
+        m_history.commitPending(m_slot, token);
+        advanceLiveRevision();
+    } else {
+        restoreHistoryPosition(m_batchSaved);
+        m_history.cancelPending(m_slot, token);
+    }
+    m_batchSaved = SavedHistoryPosition();
+    m_host.updateMenuStates();
     return changed;
 }
 

@@ -73,6 +73,8 @@ public:
     // returns 0; otherwise ends pending work at the history boundary, snapshots the document
     // and appends it. `deferBroadcast` keeps the new token pending. Returns the token.
     std::uint64_t pushUndoState(bool deferBroadcast = false);
+    // A batch of edits is one undo step: the step is taken when the batch opens and given back
+    // when the batch ends without a change (nesting counts).
     void beginUndoBatch();
     // Ends the batch; returns whether anything in it changed the project.
     bool endUndoBatch();
@@ -137,6 +139,8 @@ private:
     EditHost& m_host;
     int m_batchDepth = 0;
     bool m_batchChanged = false;
+    std::uint64_t m_batchToken = 0;
+    SavedHistoryPosition m_batchSaved;
     bool m_transactionOpen = false;
     bool m_transactionRolledBack = false;
     std::uint64_t m_transactionToken = 0;
