@@ -153,7 +153,7 @@ bool refuseRoadCrossSectionEdit(EditSession& session, const TransformSelection& 
         blocked = blocked || isRoadCrossSectionProjectTextIndex(project, index);
     }
     if (blocked) {
-        session.status(roadCrossSectionEditBlockedMessage(), 4000);
+        session.status(roadCrossSectionEditBlockedMessage(), 5000);
     }
     return blocked;
 }
