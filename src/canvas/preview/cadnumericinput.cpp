@@ -1,5 +1,7 @@
 #include "canvas/preview/cadnumericinput.h"
 
+#include "canvas/preview/canvastoolmode.h"
+
 #include <QLocale>
 #include <QObject>
 #include <QRegularExpression>
@@ -10,56 +12,32 @@ namespace Corva {
 
 namespace {
 
-// DrawingCanvas::ToolMode values that typed input distinguishes.
-namespace Tool {
-constexpr int BaseLine = 7;
-constexpr int BasePolygon = 8;
-constexpr int BasePolyline = 9;
-constexpr int CircleRadius = 10;
-constexpr int CircleDiameter = 11;
-constexpr int Square = 12;
-constexpr int Rectangle = 13;
-constexpr int CadText = 14;
-constexpr int Point = 15;
-constexpr int Arc3Points = 16;
-constexpr int Spline = 17;
-constexpr int Ellipse = 18;
-constexpr int Hatch = 25;
-constexpr int Dimension = 29;
-constexpr int RoadCrossSection = 30;
-constexpr int Leader = 41;
-constexpr int CircleCenterDiameter = 43;
-constexpr int Circle3Points = 44;
-constexpr int CircleTtr = 45;
-constexpr int CircleTtt = 46;
-constexpr int SquareCenterRadius = 47;
-} // namespace Tool
 
 constexpr double kDegree = 3.141592653589793 / 180.0;
 
 bool isCircleConstruction(int mode)
 {
-    return mode >= Tool::CircleCenterDiameter && mode <= Tool::SquareCenterRadius;
+    return mode >= toInt(CanvasToolMode::CircleCenterDiameter) && mode <= toInt(CanvasToolMode::SquareCenterRadius);
 }
 
 // Tools with a list of picked points (their field count grows once a point is picked).
 bool hasPickedList(int mode)
 {
     switch (mode) {
-    case Tool::BaseLine:
-    case Tool::BasePolygon:
-    case Tool::BasePolyline:
-    case Tool::Leader:
-    case Tool::CircleRadius:
-    case Tool::CircleDiameter:
-    case Tool::Square:
-    case Tool::Rectangle:
-    case Tool::Arc3Points:
-    case Tool::Spline:
-    case Tool::Ellipse:
-    case Tool::Hatch:
-    case Tool::Dimension:
-    case Tool::RoadCrossSection:
+    case toInt(CanvasToolMode::BaseLine):
+    case toInt(CanvasToolMode::BasePolygon):
+    case toInt(CanvasToolMode::BasePolyline):
+    case toInt(CanvasToolMode::Leader):
+    case toInt(CanvasToolMode::CircleRadius):
+    case toInt(CanvasToolMode::CircleDiameter):
+    case toInt(CanvasToolMode::Square):
+    case toInt(CanvasToolMode::Rectangle):
+    case toInt(CanvasToolMode::Arc3Points):
+    case toInt(CanvasToolMode::Spline):
+    case toInt(CanvasToolMode::Ellipse):
+    case toInt(CanvasToolMode::Hatch):
+    case toInt(CanvasToolMode::Dimension):
+    case toInt(CanvasToolMode::RoadCrossSection):
         return true;
     default:
         return isCircleConstruction(mode);
@@ -131,14 +109,14 @@ QPointF cadNudgeDelta(const QPointF& delta, bool stepMode, double step)
 
 bool CadNumericInput::isNumericInputTool(int mode)
 {
-    return (mode >= Tool::BaseLine && mode <= Tool::Ellipse) || mode == Tool::Hatch ||
-           mode == Tool::RoadCrossSection || mode == Tool::Leader || isCircleConstruction(mode);
+    return (mode >= toInt(CanvasToolMode::BaseLine) && mode <= toInt(CanvasToolMode::Ellipse)) || mode == toInt(CanvasToolMode::Hatch) ||
+           mode == toInt(CanvasToolMode::RoadCrossSection) || mode == toInt(CanvasToolMode::Leader) || isCircleConstruction(mode);
 }
 
 int CadNumericInput::fieldCount(const ToolContext& tool)
 {
     const int mode = tool.toolMode;
-    if (mode == Tool::CadText || mode == Tool::Point) {
+    if (mode == toInt(CanvasToolMode::CadText) || mode == toInt(CanvasToolMode::Point)) {
         return 2;
     }
     if (hasPickedList(mode)) {
@@ -146,13 +124,13 @@ int CadNumericInput::fieldCount(const ToolContext& tool)
             return 2;
         }
         switch (mode) {
-        case Tool::CircleRadius:
-        case Tool::CircleDiameter:
-        case Tool::Square:
-        case Tool::Ellipse:
-        case Tool::CircleCenterDiameter:
-        case Tool::CircleTtr:
-        case Tool::CircleTtt:
+        case toInt(CanvasToolMode::CircleRadius):
+        case toInt(CanvasToolMode::CircleDiameter):
+        case toInt(CanvasToolMode::Square):
+        case toInt(CanvasToolMode::Ellipse):
+        case toInt(CanvasToolMode::CircleCenterDiameter):
+        case toInt(CanvasToolMode::CircleTtr):
+        case toInt(CanvasToolMode::CircleTtt):
             return 3;
         default:
             return 4;
@@ -163,7 +141,7 @@ int CadNumericInput::fieldCount(const ToolContext& tool)
 
 bool CadNumericInput::field2IsAngle(const ToolContext& tool)
 {
-    return tool.anchor.has_value() && tool.toolMode != Tool::Rectangle && fieldCount(tool) == 4;
+    return tool.anchor.has_value() && tool.toolMode != toInt(CanvasToolMode::Rectangle) && fieldCount(tool) == 4;
 }
 
 int CadNumericInput::nextField(int field, int count, bool forward)
@@ -246,7 +224,7 @@ void CadNumericInput::deleteText()
 QPointF CadNumericInput::computePosition(const ToolContext& tool) const
 {
     QPointF base = m_point ? *m_point : tool.orthoCursor.value_or(tool.cursor);
-    if (tool.toolMode == Tool::SquareCenterRadius && tool.firstPicked && !m_point &&
+    if (tool.toolMode == toInt(CanvasToolMode::SquareCenterRadius) && tool.firstPicked && !m_point &&
         tool.orthoOrShift) {
         const QPointF first = *tool.firstPicked;
         if (std::abs(base.x() - first.x()) < std::abs(base.y() - first.y())) {
@@ -282,19 +260,19 @@ QPointF CadNumericInput::computePosition(const ToolContext& tool) const
         }
         switch (m_field) {
         case 0:
-            if (tool.toolMode == Tool::Square) {
+            if (tool.toolMode == toInt(CanvasToolMode::Square)) {
                 if (value <= 1e-9) {
                     return a;
                 }
                 return QPointF(a.x() + (base.x() < a.x() ? -value : value),
                                a.y() + (base.y() < a.y() ? -value : value));
             }
-            if (tool.toolMode == Tool::Rectangle) {
+            if (tool.toolMode == toInt(CanvasToolMode::Rectangle)) {
                 return QPointF(a.x() + value, base.y());
             }
             return polar(a, value, theta);
         case 1:
-            if (tool.toolMode == Tool::Rectangle) {
+            if (tool.toolMode == toInt(CanvasToolMode::Rectangle)) {
                 return QPointF(base.x(), a.y() + value);
             }
             return polar(a, r, value * kDegree);
@@ -330,8 +308,8 @@ bool CadNumericInput::commit(const ToolContext& tool, QPointF* cursorOut)
     const double value = *parsed;
     const int mode = tool.toolMode;
     if (m_field == 0 && tool.pickedCount > 0 && value <= 0.0 &&
-        (mode == Tool::CircleCenterDiameter || mode == Tool::SquareCenterRadius ||
-         (mode == Tool::CircleTtr && tool.circleSupports >= 2))) {
+        (mode == toInt(CanvasToolMode::CircleCenterDiameter) || mode == toInt(CanvasToolMode::SquareCenterRadius) ||
+         (mode == toInt(CanvasToolMode::CircleTtr) && tool.circleSupports >= 2))) {
         m_message = QObject::tr("El radio o diámetro debe ser mayor que cero.");
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "cad/edit/entitykinds.h"
 #include "canvas/canvasselection.h"
+#include "canvas/preview/canvastoolmode.h"
 
 #include <QList>
 #include <QPointF>
@@ -20,11 +21,11 @@ class TransformPreviewState
 {
 public:
     // DrawingCanvas::ToolMode values of the transform tools.
-    static constexpr int kMove = 31;
-    static constexpr int kCopy = 32;
-    static constexpr int kRotate = 33;
-    static constexpr int kScale = 34;
-    static constexpr int kAlign = 35;
+    static constexpr int kMove = toInt(CanvasToolMode::Move);
+    static constexpr int kCopy = toInt(CanvasToolMode::Copy);
+    static constexpr int kRotate = toInt(CanvasToolMode::Rotate);
+    static constexpr int kScale = toInt(CanvasToolMode::Scale);
+    static constexpr int kAlign = toInt(CanvasToolMode::Align);
 
     struct MoveState
     {

@@ -58,11 +58,13 @@ public:
     void broadcastReset(const DocumentSlot& slot);
 
     static QList<std::uint64_t> tokens(const QList<MainCanvasUndoState>& history);
+    // Puts the snapshot's project and window state into the slot; the project keeps its file
+    // path and saved version.
+    static void restore(DocumentSlot& slot, MainCanvasUndoState state);
     std::uint64_t nextToken() const { return m_nextToken; }
 
 private:
     std::uint64_t takeToken();
-    void restore(DocumentSlot& slot, MainCanvasUndoState state);
     bool step(DocumentSlot& slot, const QJsonObject& currentUiState, bool back);
 
     std::uint64_t m_nextToken = 1;

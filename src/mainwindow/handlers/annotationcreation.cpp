@@ -246,16 +246,7 @@ bool createDimension(EditSession& session, DimensionData dimension)
     project.markDirty(ModelChange::All);
     session.host().refreshCanvasFromProject();
 
-    CanvasSelectionState& canvas = session.canvas;
-    canvas.lots.selected.clear();
-    canvas.baseGeometries.selected.clear();
-    canvas.polylines.selected.clear();
-    canvas.surveyPoints.clear();
-    canvas.projectTexts.selected.clear();
-    canvas.supportPointCallouts.clear();
-    canvas.dimensions.selected = {index};
-    canvas.dimensions.active = index;
-    session.host().canvasSelectionChanged();
+    session.selectOnlyOnCanvas(EntityKind::Dimension, index);
     session.host().setToolMode(HandlerToolMode::Select);
 
     session.host().refreshEntityTree();

@@ -105,16 +105,7 @@ void handleDimensionEdited(EditSession& session, int index, const DimensionData&
     session.project().markDirty(ModelChange::All);
     session.host().refreshCanvasFromProject();
 
-    CanvasSelectionState& canvas = session.canvas;
-    canvas.lots.selected.clear();
-    canvas.baseGeometries.selected.clear();
-    canvas.polylines.selected.clear();
-    canvas.surveyPoints.clear();
-    canvas.projectTexts.selected.clear();
-    canvas.supportPointCallouts.clear();
-    canvas.dimensions.selected = {index};
-    canvas.dimensions.active = index;
-    session.host().canvasSelectionChanged();
+    session.selectOnlyOnCanvas(EntityKind::Dimension, index);
     session.host().refreshEntityTree();
     session.host().refreshLayersTab();
     session.host().refreshPropertiesFromSelection();

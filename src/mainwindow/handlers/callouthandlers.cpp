@@ -112,14 +112,7 @@ bool SupportPointCalloutHandlers::handleCalloutRequested(SupportPointCallout cal
     edited.markDirty(ModelChange::All);
     m_session.host().refreshCanvasFromProject();
 
-    CanvasSelectionState& canvas = m_session.canvas;
-    canvas.lots.selected.clear();
-    canvas.baseGeometries.selected.clear();
-    canvas.polylines.selected.clear();
-    canvas.surveyPoints.clear();
-    canvas.projectTexts.selected.clear();
-    canvas.supportPointCallouts = {index};
-    m_session.host().canvasSelectionChanged();
+    m_session.selectOnlyOnCanvas(EntityKind::SupportPointCallout, index, false);
     m_session.host().setToolMode(HandlerToolMode::Select);
     m_session.host().refreshEntityTree();
     m_session.host().refreshLayersTab();

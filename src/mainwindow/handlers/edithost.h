@@ -1,5 +1,7 @@
 #pragma once
 
+#include "canvas/preview/canvastoolmode.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QTimer>
@@ -63,15 +65,15 @@ public:
     }
 };
 
-// The DrawingCanvas::ToolMode values the handlers set.
+// The tool modes the handlers set, as the numbers EditHost::setToolMode takes.
 namespace HandlerToolMode {
-inline constexpr int Select = 0;
-inline constexpr int BaseLine = 7;
-inline constexpr int BasePolygon = 8;
-inline constexpr int BasePolyline = 9;
-inline constexpr int CadText = 14;
-inline constexpr int Point = 15;
-inline constexpr int Move = 31;
+inline constexpr int Select = toInt(CanvasToolMode::Select);
+inline constexpr int BaseLine = toInt(CanvasToolMode::BaseLine);
+inline constexpr int BasePolygon = toInt(CanvasToolMode::BasePolygon);
+inline constexpr int BasePolyline = toInt(CanvasToolMode::BasePolyline);
+inline constexpr int CadText = toInt(CanvasToolMode::CadText);
+inline constexpr int Point = toInt(CanvasToolMode::Point);
+inline constexpr int Move = toInt(CanvasToolMode::Move);
 } // namespace HandlerToolMode
 
 } // namespace Corva

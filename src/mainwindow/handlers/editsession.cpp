@@ -37,6 +37,49 @@ void EditSession::advanceLiveRevision()
     cachedLiveState = QJsonObject();
 }
 
+QSet<int>& EditSession::canvasSelection(EntityKind kind)
+{
+    if (KindSelection* selection = canvasKind(kind)) {
+        return selection->selected;
+    }
+    return kind == EntityKind::SurveyPoint ? canvas.surveyPoints : canvas.supportPointCallouts;
+}
+
+KindSelection* EditSession::canvasKind(EntityKind kind)
+{
+    switch (kind) {
+    case EntityKind::Lot:
+        return &canvas.lots;
+    case EntityKind::BaseGeometry:
+        return &canvas.baseGeometries;
+    case EntityKind::Polyline:
+        return &canvas.polylines;
+    case EntityKind::Text:
+        return &canvas.projectTexts;
+    case EntityKind::Dimension:
+        return &canvas.dimensions;
+    case EntityKind::SurveyPoint:
+    case EntityKind::SupportPointCallout:
+        break;
+    }
+    return nullptr;
+}
+
+void EditSession::selectOnlyOnCanvas(EntityKind kind, int index, bool clearDimensions)
+{
+    for (int k = 0; k < kEntityKindCount; ++k) {
+        const EntityKind other = EntityKind(k);
+        if (other != kind && (other != EntityKind::Dimension || clearDimensions)) {
+            canvasSelection(other).clear();
+        }
+    }
+    canvasSelection(kind) = {index};
+    if (KindSelection* holder = canvasKind(kind)) {
+        holder->active = index;
+    }
+    m_host.canvasSelectionChanged();
+}
+
 std::uint64_t EditSession::pushUndoState(bool deferBroadcast)
 {
     if (m_batchDepth > 0) {
@@ -54,8 +97,12 @@ std::uint64_t EditSession::pushUndoState(bool deferBroadcast)
 void EditSession::beginUndoBatch()
 {
     if (m_batchDepth == 0) {
-        // The batch's one step holds the state before its first edit.
-        pushUndoState(false);
+        // The batch's one step holds the state before its first edit; it is given back when
+        // nothing in the batch changed the project.
+        prepareForModelHistoryBoundary();
+        m_batchSaved = captureHistoryPosition();
+        MainCanvasUndoState state = ModelHistory::capture(m_slot, m_host.currentUiState());
+        m_batchToken = m_history.append(m_slot, std::move(state), true);
         m_batchChanged = false;
     }
     ++m_batchDepth;
@@ -70,6 +117,16 @@ bool EditSession::endUndoBatch()
         return m_batchChanged;
     }
     const bool changed = std::exchange(m_batchChanged, false);
+    const std::uint64_t token = std::exchange(m_batchToken, 0);
+    if (changed) {
+        m_history.commitPending(m_slot, token);
+        advanceLiveRevision();
+    } else {
+        restoreHistoryPosition(m_batchSaved);
+        m_history.cancelPending(m_slot, token);
+    }
+    m_batchSaved = SavedHistoryPosition();
+    m_host.updateMenuStates();
     return changed;
 }
 
@@ -157,17 +214,7 @@ bool restoreBeforeStep(DocumentSlot& slot, std::uint64_t token, const SavedHisto
         slot.undoHistory.constLast().modelHistoryToken != token) {
         return false;
     }
-    const QString path = slot.project.project_file_path;
-    const QString savedVersion = slot.project.version_origen_guardado;
-    const MainCanvasUndoState& before = slot.undoHistory.constLast();
-    slot.project = before.project;
-    slot.project.project_file_path = path;
-    slot.project.version_origen_guardado = savedVersion;
-    slot.selectedLotIndices = before.selectedLots;
-    slot.activeBaseGeometryIndex = before.activeBaseGeometry;
-    slot.activePolylineIndex = before.activePolyline;
-    slot.activeProjectTextIndex = before.activeProjectText;
-    slot.activeDimensionIndex = before.activeDimension;
+    ModelHistory::restore(slot, slot.undoHistory.constLast());
     slot.undoHistory = saved.undoHistory;
     slot.redoHistory = saved.redoHistory;
     slot.historyCleanIndex = saved.historyCleanIndex;

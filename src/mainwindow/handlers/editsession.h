@@ -60,11 +60,21 @@ public:
     // `linderos` are already cleared); empty until the neighbour detector is wired.
     std::function<void(Project&, int)> refreshLotNeighbours;
 
+    // The canvas selection set of a kind, and its active index holder (null for survey points
+    // and callouts, which have none).
+    QSet<int>& canvasSelection(EntityKind kind);
+    KindSelection* canvasKind(EntityKind kind);
+    // Selects exactly one entity on the canvas (and makes it the kind's active one); the other
+    // kinds are deselected, dimensions only when `clearDimensions`. Pushes the selection.
+    void selectOnlyOnCanvas(EntityKind kind, int index, bool clearDimensions = true);
+
     // --- Undo ---
     // One undo step (pushUndoState): inside an open batch only marks the batch changed and
     // returns 0; otherwise ends pending work at the history boundary, snapshots the document
     // and appends it. `deferBroadcast` keeps the new token pending. Returns the token.
     std::uint64_t pushUndoState(bool deferBroadcast = false);
+    // A batch of edits is one undo step: the step is taken when the batch opens and given back
+    // when the batch ends without a change (nesting counts).
     void beginUndoBatch();
     // Ends the batch; returns whether anything in it changed the project.
     bool endUndoBatch();
@@ -129,6 +139,8 @@ private:
     EditHost& m_host;
     int m_batchDepth = 0;
     bool m_batchChanged = false;
+    std::uint64_t m_batchToken = 0;
+    SavedHistoryPosition m_batchSaved;
     bool m_transactionOpen = false;
     bool m_transactionRolledBack = false;
     std::uint64_t m_transactionToken = 0;

@@ -13,31 +13,6 @@ namespace Corva {
 
 namespace {
 
-// DrawingCanvas::ToolMode values.
-namespace Mode {
-constexpr int InsertVertex = 2;
-constexpr int MoveVertex = 3;
-constexpr int DeleteVertex = 4;
-constexpr int BaseLine = 7;
-constexpr int BasePolygon = 8;
-constexpr int BasePolyline = 9;
-constexpr int CircleRadius = 10;
-constexpr int CircleDiameter = 11;
-constexpr int Square = 12;
-constexpr int Rectangle = 13;
-constexpr int CadText = 14;
-constexpr int Point = 15;
-constexpr int Arc3Points = 16;
-constexpr int Spline = 17;
-constexpr int Ellipse = 18;
-constexpr int NormalizeStartTrace = 21;
-constexpr int Trim = 36;
-constexpr int Extend = 37;
-constexpr int BreakAtPoint = 42;
-constexpr int SquareCenterRadius = 47;
-constexpr int Fillet = 49;
-constexpr int Chamfer = 50;
-} // namespace Mode
 
 bool sameValue(double a, double b)
 {
@@ -55,70 +30,70 @@ GeometryPanelToolStart geometryPanelToolStart(GeometryPanelTool tool)
 {
     switch (tool) {
     case GeometryPanelTool::InsertVertex:
-        return {Mode::InsertVertex,
+        return {toInt(CanvasToolMode::InsertVertex),
                 QStringLiteral("Modo: Insertar Vértice — Clic sobre un segmento del lote activo")};
     case GeometryPanelTool::MoveVertex:
-        return {Mode::MoveVertex,
+        return {toInt(CanvasToolMode::MoveVertex),
                 QStringLiteral("Modo: Mover Vértice — Clic en vértice origen, luego clic en "
                                "destino")};
     case GeometryPanelTool::DeleteVertex:
-        return {Mode::DeleteVertex,
+        return {toInt(CanvasToolMode::DeleteVertex),
                 QStringLiteral("Modo: Eliminar Vértice — Clic sobre un vértice para eliminarlo")};
     case GeometryPanelTool::Polygon:
-        return {Mode::BasePolygon,
+        return {toInt(CanvasToolMode::BasePolygon),
                 QStringLiteral("Modo: Dibujar Polígono Base — Clic para añadir vértices, doble "
                                "clic para finalizar")};
     case GeometryPanelTool::Line:
-        return {Mode::BaseLine,
+        return {toInt(CanvasToolMode::BaseLine),
                 QStringLiteral("Modo: Dibujar Línea Base — Primer clic inicio, segundo clic "
                                "final")};
     case GeometryPanelTool::Polyline:
-        return {Mode::BasePolyline,
+        return {toInt(CanvasToolMode::BasePolyline),
                 QStringLiteral("Modo: Dibujar Polilínea Base — Clic para añadir puntos, doble "
                                "clic o Enter para finalizar")};
     case GeometryPanelTool::Rectangle:
-        return {Mode::Rectangle,
+        return {toInt(CanvasToolMode::Rectangle),
                 QStringLiteral("Modo: Rectángulo Base — Primer clic esquina inicial, segundo "
                                "clic esquina opuesta")};
     case GeometryPanelTool::CircleByRadius:
-        return {Mode::CircleRadius,
+        return {toInt(CanvasToolMode::CircleRadius),
                 QStringLiteral("Modo: Círculo Base por Radio — Primer clic centro, segundo clic "
                                "radio")};
     case GeometryPanelTool::CircleByDiameter:
-        return {Mode::CircleDiameter,
+        return {toInt(CanvasToolMode::CircleDiameter),
                 QStringLiteral("Modo: Círculo Base por Diámetro — Primer clic extremo inicial, "
                                "segundo clic extremo opuesto")};
     case GeometryPanelTool::Square:
-        return {Mode::Square,
+        return {toInt(CanvasToolMode::Square),
                 QStringLiteral("Modo: Cuadrado Base — Primer clic esquina inicial, segundo clic "
                                "esquina opuesta")};
     case GeometryPanelTool::SquareCenterRadius:
-        return {Mode::SquareCenterRadius,
+        return {toInt(CanvasToolMode::SquareCenterRadius),
                 QStringLiteral("Cuadrado centro–radio — Marca el centro; mueve el mouse para "
                                "ajustar tamaño y giro. Lado = 2 × radio.")};
     case GeometryPanelTool::Arc:
-        return {Mode::Arc3Points, QStringLiteral("Modo: Arco — 3 clics: inicio, medio, fin")};
+        return {toInt(CanvasToolMode::Arc3Points), QStringLiteral("Modo: Arco — 3 clics: inicio, medio, fin")};
     case GeometryPanelTool::Spline:
-        return {Mode::Spline,
+        return {toInt(CanvasToolMode::Spline),
                 QStringLiteral("Modo: Spline — Clics para puntos de control, Enter finaliza")};
     case GeometryPanelTool::Ellipse:
-        return {Mode::Ellipse, QStringLiteral("Modo: Elipse — Centro, eje mayor, eje menor")};
+        return {toInt(CanvasToolMode::Ellipse), QStringLiteral("Modo: Elipse — Centro, eje mayor, eje menor")};
     case GeometryPanelTool::Text:
-        return {Mode::CadText,
+        return {toInt(CanvasToolMode::CadText),
                 QStringLiteral("Modo: Texto CAD — Clic para ubicar, Enter agrega línea y Escape "
                                "termina")};
     case GeometryPanelTool::Point:
-        return {Mode::Point, QStringLiteral("Modo: Punto Base — Clic para colocar punto")};
+        return {toInt(CanvasToolMode::Point), QStringLiteral("Modo: Punto Base — Clic para colocar punto")};
     case GeometryPanelTool::BreakAtPoint:
-        return {Mode::BreakAtPoint, QString()};
+        return {toInt(CanvasToolMode::BreakAtPoint), QString()};
     case GeometryPanelTool::Trim:
-        return {Mode::Trim, QString(), true, false};
+        return {toInt(CanvasToolMode::Trim), QString(), true, false};
     case GeometryPanelTool::Extend:
-        return {Mode::Extend, QString(), true, true};
+        return {toInt(CanvasToolMode::Extend), QString(), true, true};
     case GeometryPanelTool::Fillet:
-        return {Mode::Fillet, QString(), true, std::nullopt};
+        return {toInt(CanvasToolMode::Fillet), QString(), true, std::nullopt};
     case GeometryPanelTool::Chamfer:
-        return {Mode::Chamfer, QString(), true, std::nullopt};
+        return {toInt(CanvasToolMode::Chamfer), QString(), true, std::nullopt};
     }
     return {};
 }
@@ -156,7 +131,7 @@ void requestNormalizeStartTrace(EditSession& session)
         session.status(QStringLiteral("No hay lotes cargados para normalizar"), 4000);
         return;
     }
-    session.host().setToolMode(Mode::NormalizeStartTrace);
+    session.host().setToolMode(toInt(CanvasToolMode::NormalizeStartTrace));
     session.status(QStringLiteral("Modo: Normalizar Inicio — Trace una línea guía sobre los lotes "
                                   "y finalice con doble clic o Enter"),
                    7000);

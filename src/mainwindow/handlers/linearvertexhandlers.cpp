@@ -53,7 +53,7 @@ void handleBaseGeometryVertexInserted(EditSession& session, int geometryIndex, i
         return;
     }
     if (isRoadCrossSectionBaseGeometryIndex(project, geometryIndex)) {
-        session.status(roadCrossSectionEditBlockedMessage(), 4000);
+        session.status(roadCrossSectionEditBlockedMessage(), 5000);
         return;
     }
     session.pushUndoState();

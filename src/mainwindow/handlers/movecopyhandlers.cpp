@@ -29,33 +29,6 @@ ModelEditSelection TransformSelection::toModelEditSelection() const
 
 namespace {
 
-const QSet<int>& canvasSet(const EditSession& session, EntityKind kind)
-{
-    const CanvasSelectionState& c = session.canvas;
-    switch (kind) {
-    case EntityKind::Lot:
-        return c.lots.selected;
-    case EntityKind::BaseGeometry:
-        return c.baseGeometries.selected;
-    case EntityKind::Polyline:
-        return c.polylines.selected;
-    case EntityKind::SurveyPoint:
-        return c.surveyPoints;
-    case EntityKind::Text:
-        return c.projectTexts.selected;
-    case EntityKind::Dimension:
-        return c.dimensions.selected;
-    case EntityKind::SupportPointCallout:
-        break;
-    }
-    return c.supportPointCallouts;
-}
-
-QSet<int>& canvasSet(EditSession& session, EntityKind kind)
-{
-    return const_cast<QSet<int>&>(canvasSet(std::as_const(session), kind));
-}
-
 // The main window's current index of a kind; -1 for kinds that have none.
 int currentIndex(EditSession& session, EntityKind kind)
 {
@@ -103,27 +76,6 @@ void setCurrentIndex(EditSession& session, EntityKind kind, int index)
     }
 }
 
-KindSelection* canvasKind(EditSession& session, EntityKind kind)
-{
-    CanvasSelectionState& c = session.canvas;
-    switch (kind) {
-    case EntityKind::Lot:
-        return &c.lots;
-    case EntityKind::BaseGeometry:
-        return &c.baseGeometries;
-    case EntityKind::Polyline:
-        return &c.polylines;
-    case EntityKind::Text:
-        return &c.projectTexts;
-    case EntityKind::Dimension:
-        return &c.dimensions;
-    case EntityKind::SurveyPoint:
-    case EntityKind::SupportPointCallout:
-        break;
-    }
-    return nullptr;
-}
-
 constexpr std::array<EntityKind, 5> kKindsWithCurrent{EntityKind::Lot, EntityKind::BaseGeometry,
                                                       EntityKind::Polyline, EntityKind::Text,
                                                       EntityKind::Dimension};
@@ -143,7 +95,7 @@ QList<int> collectKind(EditSession& session, EntityKind kind, bool useCopySource
             return sortedList(source);
         }
     }
-    const QSet<int>& selected = canvasSet(session, kind);
+    const QSet<int>& selected = session.canvasSelection(kind);
     if (!selected.isEmpty()) {
         return sortedList(selected);
     }
@@ -173,7 +125,7 @@ void handSelectionToCanvas(EditSession& session, const TransformSelection& selec
     for (int k = 0; k < kEntityKindCount; ++k) {
         const EntityKind kind = EntityKind(k);
         const QList<int>& list = selection[kind];
-        canvasSet(session, kind) = QSet<int>(list.cbegin(), list.cend());
+        session.canvasSelection(kind) = QSet<int>(list.cbegin(), list.cend());
     }
 }
 
@@ -201,7 +153,7 @@ bool refuseRoadCrossSectionEdit(EditSession& session, const TransformSelection& 
         blocked = blocked || isRoadCrossSectionProjectTextIndex(project, index);
     }
     if (blocked) {
-        session.status(roadCrossSectionEditBlockedMessage(), 4000);
+        session.status(roadCrossSectionEditBlockedMessage(), 5000);
     }
     return blocked;
 }
@@ -269,7 +221,7 @@ void handleMoveEntities(EditSession& session, double dx, double dy)
     for (EntityKind kind : kKindsWithCurrent) {
         const int current = currentIndex(session, kind);
         if (current >= 0) {
-            canvasKind(session, kind)->active = current;
+            session.canvasKind(kind)->active = current;
         }
     }
     session.host().canvasSelectionChanged();
@@ -487,7 +439,7 @@ void handleCopyEntities(EditSession& session, double dx, double dy)
     session.host().refreshCanvasFromProject();
     handSelectionToCanvas(session, created);
     for (EntityKind kind : kKindsWithCurrent) {
-        canvasKind(session, kind)->active = currentIndex(session, kind);
+        session.canvasKind(kind)->active = currentIndex(session, kind);
     }
     session.host().canvasSelectionChanged();
     session.host().refreshEntityTree();
