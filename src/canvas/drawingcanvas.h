@@ -25,6 +25,7 @@
 #include "canvas/dimensions/dimensionpaint.h"
 #include "dxf/dxfbridge.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QOpenGLWidget>
@@ -307,6 +308,10 @@ public:
     // Dimensions whose bounds meet the rectangle, ascending (the flag allows the cached index).
     QList<int> dimensionCandidates(const QRectF& worldRect, bool useIndex) const;
     int lastDimensionPaintCount() const { return m_lastDimensionPaints; }
+    // Live edits of base geometries (set by the input code while a grip, vertex, move or arc
+    // edit is previewed): such geometries are painted from their preview, and the pass is serial.
+    void setBaseGeometryLiveEdit(int index, const Corva::BaseLiveEdit& edit);
+    void clearBaseGeometryLiveEdits();
 
 signals:
     void selectionChanged();
@@ -433,4 +438,5 @@ private:
     mutable Corva::DimensionCandidateIndex m_dimensionIndex;
     int m_lastDimensionPaints = 0;
     void drawProjectDimensions(QPainter& painter, bool useIndex);
+    QHash<int, Corva::BaseLiveEdit> m_baseLiveEdits;
 };
