@@ -132,6 +132,7 @@ BaseEntityPaintContext DrawingCanvas::baseEntityPaintContext(double dpr) const
     ctx.surveyPointRadius = m_points.radius;
     ctx.subPixelDetail = subPixelDetailEnabled();
     ctx.noticeWidget = const_cast<DrawingCanvas*>(this);
+    ctx.arcGripGeometry = Corva::activeOrSelectedArcGeometryIndex(m_baseGeometries, ctx.activeIndex, ctx.selected);
     return ctx;
 }
 
