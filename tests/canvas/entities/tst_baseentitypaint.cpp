@@ -16,19 +16,10 @@
 
 using namespace Corva;
 using CanvasFixtures::inkCount;
+const auto lineOf = CanvasFixtures::lineThrough;
 
 namespace {
 
-LineData lineOf(const QList<QPointF>& pts)
-{
-    LineData l;
-    for (const QPointF& p : pts) {
-        Vertex v;
-        v.pos = Vec3{p.x(), p.y(), 0.0};
-        l.vertices.append(v);
-    }
-    return l;
-}
 
 BaseEntityPaintContext contextFor(const QList<LineData>* lines, double scale, bool dark = false)
 {

@@ -10,19 +10,10 @@
 
 using namespace Corva;
 using CanvasFixtures::inkCount;
+const auto lineOf = CanvasFixtures::lineThrough;
 
 namespace {
 
-LineData lineOf(const QList<QPointF>& pts)
-{
-    LineData l;
-    for (const QPointF& p : pts) {
-        Vertex v;
-        v.pos = Vec3{p.x(), p.y(), 0.0};
-        l.vertices.append(v);
-    }
-    return l;
-}
 
 QList<Vertex> verticesOf(const QList<QPointF>& pts)
 {
