@@ -54,6 +54,7 @@
 #include "model/format/formatconfig.h"
 #include "model/lot/lotlabelfonts.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QOpenGLWidget>
@@ -557,6 +558,10 @@ public:
     // Runs one cursor move as the move handler does (snap, then hover): tests and benchmarks.
     void handleCursorMove(const QPointF& screen, Qt::KeyboardModifiers modifiers,
                           Qt::MouseButtons buttons = Qt::NoButton);
+    // Live edits of base geometries (set by the input code while a grip, vertex, move or arc
+    // edit is previewed): such geometries are painted from their preview, and the pass is serial.
+    void setBaseGeometryLiveEdit(int index, const Corva::BaseLiveEdit& edit);
+    void clearBaseGeometryLiveEdits();
 
 signals:
     void selectionChanged();
@@ -878,4 +883,5 @@ private:
     QString m_offsetText;
     double m_offsetDistance = 0.0;
     OverlapSelectionCandidate m_pendingClickPick{OverlapSelectionCandidate::BaseGeometry, -1, 0.0};
+    QHash<int, Corva::BaseLiveEdit> m_baseLiveEdits;
 };

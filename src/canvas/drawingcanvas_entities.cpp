@@ -132,6 +132,7 @@ BaseEntityPaintContext DrawingCanvas::baseEntityPaintContext(double dpr) const
     ctx.surveyPointRadius = m_points.radius;
     ctx.subPixelDetail = subPixelDetailEnabled();
     ctx.noticeWidget = const_cast<DrawingCanvas*>(this);
+    ctx.arcGripGeometry = Corva::activeOrSelectedArcGeometryIndex(m_baseGeometries, ctx.activeIndex, ctx.selected);
     return ctx;
 }
 
@@ -159,6 +160,10 @@ void DrawingCanvas::drawBaseGeometries(QPainter& painter, BaseGeometryPass pass)
     const double margin = baseCullMargin(m_view.scale(), m_points.radius);
     const QRectF query = m_view.visibleWorldRect().normalized().adjusted(-margin, -margin, margin, margin);
     QList<int> candidates = queryBaseGeometryCandidateIndices(query);
+    // Geometries under a live edit are painted wherever their stored bounds lie.
+    for (auto it = m_baseLiveEdits.cbegin(); it != m_baseLiveEdits.cend(); ++it)
+        if (it.key() >= 0 && it.key() < m_baseGeometries->size() && !candidates.contains(it.key()))
+            candidates.append(it.key());
     std::sort(candidates.begin(), candidates.end());
     if (pass != BaseGeometryPass::All) {
         const bool roadOnly = pass == BaseGeometryPass::RoadCrossSectionsOnly;
@@ -179,6 +184,11 @@ void DrawingCanvas::drawBaseGeometries(QPainter& painter, BaseGeometryPass pass)
     in.hideGrips = m_selection.baseGeometries.selected.size() > 30;
     in.parallelLayerCompose = m_switches.parallelLayerComposeEnabled;
     in.threads = QThread::idealThreadCount();
+    if (!m_baseLiveEdits.isEmpty())
+        in.liveEdit = [this](int i) -> const BaseLiveEdit* {
+            const auto it = m_baseLiveEdits.constFind(i);
+            return it == m_baseLiveEdits.cend() ? nullptr : &it.value();
+        };
     m_lastBasePass = paintBaseGeometryPass(painter, in);
 }
 
@@ -378,4 +388,18 @@ void DrawingCanvas::drawProjectDimensions(QPainter& painter, bool useIndex)
         ctx.defaultDecimals = config->formatConfig().decimales_distancia;
     ctx.layer = [this](const QString& name) { return m_layerLookup.layerDefinition(name); };
     m_lastDimensionPaints = paintProjectDimensions(painter, ctx, dimensionCandidates(m_view.visibleWorldRect(), useIndex));
+}
+
+void DrawingCanvas::setBaseGeometryLiveEdit(int index, const BaseLiveEdit& edit)
+{
+    m_baseLiveEdits.insert(index, edit);
+    update();
+}
+
+void DrawingCanvas::clearBaseGeometryLiveEdits()
+{
+    if (m_baseLiveEdits.isEmpty())
+        return;
+    m_baseLiveEdits.clear();
+    update();
 }

@@ -360,8 +360,24 @@ void paintPreparedBaseEntity(const BaseEntityPaintContext& ctx, QPainter& painte
             painter.setPen(halo);
             painter.setBrush(Qt::NoBrush);
             painter.drawPath(path);
-            if (!hideGrips)
-                paintCanvasGrip(painter, sc, false);
+            if (!hideGrips) {
+                const bool active = prepared.entityIndex == ctx.activeIndex;
+                if (e->isArc) {
+                    const int hot = prepared.entityIndex == ctx.arcGripGeometry ? ctx.hotArcGripKind : 0;
+                    const QList<QPointF> grips = arcGripPoints(first, line.radius, line.start_angle, line.end_angle);
+                    for (int k = 0; k < grips.size(); ++k)
+                        paintCanvasGrip(painter, view.worldToScreen(grips[k]), hot == k + 1);
+                } else if (e->isCircle && active) {
+                    paintCanvasGrip(painter, sc, ctx.centreGripHot);
+                    const double rx = line.radius * view.scale();
+                    const QPointF quadrants[4] = {sc + QPointF(rx, 0), sc - QPointF(0, rx), sc - QPointF(rx, 0),
+                                                  sc + QPointF(0, rx)};
+                    for (int q = 0; q < 4; ++q)
+                        paintCanvasGrip(painter, quadrants[q], ctx.hotQuadrant == q);
+                } else {
+                    paintCanvasGrip(painter, sc, active && ctx.centreGripHot);
+                }
+            }
             painter.restore();
         }
         return;
@@ -459,6 +475,36 @@ void paintPreparedBaseEntity(const BaseEntityPaintContext& ctx, QPainter& painte
     }
     if (highlighted && !hideGrips)
         paintVertexGrips(painter, line.vertices, view);
+}
+
+QList<QPointF> arcGripPoints(const QPointF& centre, double radius, double startDeg, double endDeg)
+{
+    if (!std::isfinite(radius) || !std::isfinite(startDeg) || !std::isfinite(endDeg))
+        return {};
+    double end = endDeg;
+    if (end <= startDeg)
+        end += 360.0 * (std::floor((startDeg - end) / 360.0) + 1.0);
+    auto at = [&](double deg) {
+        const double a = deg * M_PI / 180.0;
+        return centre + QPointF(radius * std::cos(a), radius * std::sin(a));
+    };
+    return {at(startDeg), at((startDeg + end) / 2.0), at(end), centre};
+}
+
+int activeOrSelectedArcGeometryIndex(const QList<LineData>* lines, int activeIndex, const QSet<int>& selected)
+{
+    auto qualifies = [&](int i) {
+        if (!lines || i < 0 || i >= lines->size())
+            return false;
+        const LineData& l = lines->at(i);
+        return l.is_visible && l.entity_type.trimmed().compare(QLatin1String("ARC"), Qt::CaseInsensitive) == 0
+               && !l.vertices.isEmpty() && l.radius > 0.0;
+    };
+    if (qualifies(activeIndex))
+        return activeIndex;
+    if (selected.size() == 1 && qualifies(*selected.cbegin()))
+        return *selected.cbegin();
+    return -1;
 }
 
 const QImage* subPixelDotSprite(const QColor& color, double diameter, double dpr)

@@ -67,6 +67,13 @@ struct BaseEntityPaintContext
     QSet<int> selected;
     double surveyPointRadius = 0.4;
     bool subPixelDetail = true;
+    // Grips of curves (the input code sets what is hot): the geometry whose arc grips may be hot
+    // (activeOrSelectedArcGeometryIndex) and its hot kind (ArcGripKind), the hot circle quadrant
+    // (0 right, 1 top, 2 left, 3 bottom; -1 none) and whether the centre grip is hot.
+    int arcGripGeometry = -1;
+    int hotArcGripKind = 0;
+    int hotQuadrant = -1;
+    bool centreGripHot = false;
     // The widget told when a hatch cannot be shown (none: nobody is told).
     QWidget* noticeWidget = nullptr;
     bool isHighlighted(int index) const { return index == activeIndex || selected.contains(index); }
@@ -93,6 +100,15 @@ void paintPreparedBaseEntity(const BaseEntityPaintContext& ctx, QPainter& painte
 // Hatches and leaders; true when the record was one and is fully painted.
 bool paintBaseSpecialGeometry(const BaseEntityPaintContext& ctx, QPainter& painter, const LineData& line,
                               const QTransform& worldToScreen, const QPen& pen, bool highlighted, bool hideGrips);
+
+// Arc grip kinds: 0 none, 1 start point, 2 middle point, 3 end point, 4 centre.
+enum class ArcGripKind { None = 0, Start = 1, Middle = 2, End = 3, Centre = 4 };
+// The world points of an arc's grips (start, middle, end, centre), the end raised by whole turns
+// until it exceeds the start.
+QList<QPointF> arcGripPoints(const QPointF& centre, double radius, double startDeg, double endDeg);
+// The active base geometry when it is a visible arc with a vertex and a positive radius, else the
+// only selected geometry under the same test, else -1.
+int activeOrSelectedArcGeometryIndex(const QList<LineData>* lines, int activeIndex, const QSet<int>& selected);
 
 // A disc of `diameter` device pixels in the calling thread's sprite cache (cleared past 4096).
 const QImage* subPixelDotSprite(const QColor& color, double diameter, double dpr);

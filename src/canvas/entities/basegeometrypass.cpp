@@ -65,6 +65,12 @@ BasePassReport paintBaseGeometryPass(QPainter& painter, const BasePassInputs& in
     BasePassStrategyInputs s;
     s.candidates = static_cast<int>(in.candidates.size());
     s.interactive = in.interactive;
+    if (in.liveEdit)
+        for (int i : in.candidates)
+            if (in.liveEdit(i)) {
+                s.interactive = true;
+                break;
+            }
     s.hairline = in.hairline;
     for (int i : in.candidates)
         if (i >= 0 && i < lines->size())
@@ -88,6 +94,10 @@ BasePassReport paintBaseGeometryPass(QPainter& painter, const BasePassInputs& in
             if (i < 0 || i >= lines->size())
                 continue;
             const LineData& line = lines->at(i);
+            if (const BaseLiveEdit* edit = in.liveEdit ? in.liveEdit(i) : nullptr) {
+                report.prepared += paintLiveEditBaseGeometry(in.ctx, painter, i, *edit, in.query, 0.0, in.hideGrips) ? 1 : 0;
+                continue;
+            }
             const BaseGeometryRenderCacheEntry* e = in.cache->entry(i);
             if (!line.is_visible || line.vertices.isEmpty() || !e || !e->prepared || !e->bounds.intersects(in.query))
                 continue;

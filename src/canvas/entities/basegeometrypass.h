@@ -7,9 +7,12 @@
 // waits for every chunk without processing events, so nothing it prepared changes meanwhile.
 
 #include "canvas/entities/baseentitypaint.h"
+#include "canvas/entities/baseliveedit.h"
 
 #include <QList>
 #include <QRectF>
+
+#include <functional>
 
 class QPainter;
 
@@ -30,6 +33,10 @@ struct BasePassInputs
     // Forces the parallel path regardless of the thresholds (tests and benchmarks).
     bool forceParallel = false;
     bool forceSerial = false;
+    // The preview of a geometry under a live edit, or null; any such geometry makes the pass
+    // serial and is painted from its preview.
+    std::function<const BaseLiveEdit*(int)> liveEdit;
+    double cullMargin = 1.0;
 };
 
 struct BasePassReport

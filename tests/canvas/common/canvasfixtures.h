@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/entities/linedata.h"
 #include "model/lot/lot.h"
 
 #include <QColor>
@@ -19,6 +20,18 @@ inline Corva::Lot squareLot(double x, double y, double side)
         lot.vertices.append(v);
     }
     return lot;
+}
+
+// A base geometry through the points (bulges 0), visible, with the default record's values.
+inline Corva::LineData lineThrough(const QList<QPointF>& points)
+{
+    Corva::LineData line;
+    for (const QPointF& p : points) {
+        Corva::Vertex v;
+        v.pos = Corva::Vec3{p.x(), p.y(), 0.0};
+        line.vertices.append(v);
+    }
+    return line;
 }
 
 // Pixels of the image that differ from the background colour.

@@ -16,19 +16,10 @@
 
 using namespace Corva;
 using CanvasFixtures::inkPixels;
+const auto lineOf = CanvasFixtures::lineThrough;
 
 namespace {
 
-LineData lineOf(const QList<QPointF>& pts)
-{
-    LineData l;
-    for (const QPointF& p : pts) {
-        Vertex v;
-        v.pos = Vec3{p.x(), p.y(), 0.0};
-        l.vertices.append(v);
-    }
-    return l;
-}
 
 BaseEntityPaintContext contextFor(const QList<LineData>* lines, double scale, bool dark = false)
 {
@@ -425,6 +416,45 @@ private slots:
         DrawingCanvas::setForcedPaintThreadFailuresForTests(0);
         QVERIFY(DrawingCanvas::paintThreadFallbackCount() > before);
         QCOMPARE(fallback, composed);
+    }
+
+    void arcGrips()
+    {
+        const QList<QPointF> g = arcGripPoints(QPointF(0, 0), 2.0, 350.0, 10.0);
+        QCOMPARE(g.size(), 4);
+        QVERIFY(std::abs(g[1].x() - 2.0) < 1e-9 && std::abs(g[1].y()) < 1e-9); // middle at 0°
+        QCOMPARE(g[3], QPointF(0, 0));
+
+        QList<LineData> lines{lineOf({{0, 0}}), lineOf({{5, 5}}), lineOf({{0, 0}, {1, 1}})};
+        for (int i : {0, 1}) {
+            lines[i].entity_type = QStringLiteral("ARC");
+            lines[i].radius = 1.0;
+        }
+        QCOMPARE(activeOrSelectedArcGeometryIndex(&lines, 1, {}), 1);
+        QCOMPARE(activeOrSelectedArcGeometryIndex(&lines, 2, {0}), 0);
+        QCOMPARE(activeOrSelectedArcGeometryIndex(&lines, -1, {0, 1}), -1); // several selected: none hot
+        lines[0].radius = 0.0;
+        QCOMPARE(activeOrSelectedArcGeometryIndex(&lines, -1, {0}), -1);
+
+        // A selected arc shows its grips, the hot one orange.
+        lines[0].radius = 2.0;
+        const BaseGeometryRenderCacheEntry e = baseGeometryRenderCacheEntry(lines[0], 0.4);
+        BaseEntityPaintContext ctx = contextFor(&lines, 20);
+        ctx.activeIndex = 0;
+        lines[0].start_angle = 0;
+        lines[0].end_angle = 90;
+        ctx.arcGripGeometry = 0;
+        ctx.hotArcGripKind = int(ArcGripKind::End);
+        QImage img = whiteImage(200, 200);
+        {
+            QPainter p(&img);
+            paintPreparedBaseEntity(ctx, p, prepareBaseEntity(ctx, 0, &e, nullptr), canvasWorldToScreen(ctx.view), true,
+                                    false);
+        }
+        const QPointF end = ctx.view.worldToScreen(QPointF(0, 2));
+        const QPointF start = ctx.view.worldToScreen(QPointF(2, 0));
+        QCOMPARE(img.pixelColor(int(end.x()), int(end.y())), QColor(255, 165, 0));
+        QCOMPARE(img.pixelColor(int(start.x()), int(start.y())), QColor(30, 144, 255));
     }
 
     void selectedDrawnAboveInParallelPath()
