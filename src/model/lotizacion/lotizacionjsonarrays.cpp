@@ -7,6 +7,19 @@
 
 namespace Corva::LotizacionJson {
 
+namespace {
+
+template <typename T>
+QJsonArray numbersToJson(const QList<T>& values)
+{
+    QJsonArray out;
+    for (T v : values)
+        out.append(v);
+    return out;
+}
+
+} // namespace
+
 QJsonArray vec3ArrayToJson(const QList<Vec3>& points)
 {
     QJsonArray out;
@@ -29,10 +42,7 @@ QList<Vec3> vec3ArrayFromJson(const QJsonArray& array)
 
 QJsonArray doubleArrayToJson(const QList<double>& values)
 {
-    QJsonArray out;
-    for (double v : values)
-        out.append(v);
-    return out;
+    return numbersToJson(values);
 }
 
 QList<double> doubleArrayFromJson(const QJsonArray& array)
@@ -46,10 +56,7 @@ QList<double> doubleArrayFromJson(const QJsonArray& array)
 
 QJsonArray intArrayToJson(const QList<int>& values)
 {
-    QJsonArray out;
-    for (int v : values)
-        out.append(v);
-    return out;
+    return numbersToJson(values);
 }
 
 QList<int> intArrayFromJson(const QJsonArray& array)

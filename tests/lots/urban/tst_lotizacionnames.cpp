@@ -1,6 +1,7 @@
 #include "lots/urban/lotizacionaportes.h"
 #include "lots/urban/lotizacionnames.h"
 #include "lots/urban/lotizacionroadcatalogue.h"
+#include "lots/urban/lotizacionstreetkey.h"
 
 #include <QCoreApplication>
 #include <QtTest>
@@ -145,6 +146,30 @@ private slots:
         for (const LotizacionAporte& x : a)
             QVERIFY(!x.activo && x.porcentaje == 0.0);
         QCOMPARE(lotizacionAportePlantillas().size(), 9);
+    }
+
+    void streetKey_data()
+    {
+        QTest::addColumn<QString>("autoKey");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("gridPiece") << "L3g2.1" << "x" << "auto:L3";
+        QTest::newRow("transversal") << "T12g0" << "" << "auto:T12";
+        QTest::newRow("border") << "B1.0" << "" << "auto:B1";
+        QTest::newRow("notAPiece") << "L3gx" << "" << "auto:L3gx";
+        QTest::newRow("manual") << "" << "eje_7_u2" << "eje:eje_7";
+        QTest::newRow("manualLeadingCut") << "" << "_u5" << "eje:_u5";
+        QTest::newRow("manualPlain") << "" << "a1b2" << "eje:a1b2";
+    }
+    void streetKey()
+    {
+        QFETCH(QString, autoKey);
+        QFETCH(QString, id);
+        QFETCH(QString, key);
+        LotizacionRoadAxis axis;
+        axis.autoKey = autoKey;
+        axis.id = id;
+        QCOMPARE(lotizacionStreetKey(axis), key);
     }
 
     void roadCatalogue()
