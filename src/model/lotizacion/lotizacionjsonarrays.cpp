@@ -24,7 +24,7 @@ QJsonArray vec3ArrayToJson(const QList<Vec3>& points)
 {
     QJsonArray out;
     for (const Vec3& p : points)
-        out.append(QJsonArray{p.x, p.y, p.z});
+        out.append(FileRead::vec3Array(p));
     return out;
 }
 
@@ -107,7 +107,7 @@ QJsonArray ringsToJson(const QList<QList<Vec3>>& rings)
 
 QJsonArray planPointToJson(const Vec3& p)
 {
-    return QJsonArray{p.x, p.y};
+    return FileRead::point2Array(QPointF(p.x, p.y));
 }
 
 } // namespace Corva::LotizacionJson
