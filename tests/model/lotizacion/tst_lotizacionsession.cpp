@@ -1,5 +1,8 @@
 #include "model/lotizacion/lotizacionring.h"
 #include "model/project/lotizacionsession.h"
+#include "model/project/project.h"
+
+#include <QJsonDocument>
 
 #include <QJsonArray>
 #include <QtTest>
@@ -109,6 +112,28 @@ private slots:
         QVERIFY(o.contains("auto_layout"));
         const LotizacionSession back = LotizacionSession::fromJson(o);
         QCOMPARE(back.autoLayout.toJson(), a.toJson());
+    }
+
+    // Through the project file: a project saved with a session and its settings reopens with
+    // both, and a project whose session is empty writes none.
+    void projectFileKeepsTheSession()
+    {
+        Project p;
+        p.lotizacion_dinamica.baseRing = kSquare;
+        p.lotizacion_dinamica.autoLayout.aportesPlantilla = "tipo1";
+        p.lotizacion_dinamica.autoLayout.nombresVias.prefijo = "Jr.";
+        const QString path = QDir::temp().filePath("lotizacion.cvx");
+        const QJsonObject root = QJsonDocument::fromJson(p.serializeToJsonBytes(path)).object();
+        QVERIFY(root.contains("lotizacion_dinamica"));
+        Project back;
+        back.loadFromJsonObject(root, path);
+        QCOMPARE(back.lotizacion_dinamica.toJson(), p.lotizacion_dinamica.toJson());
+        QCOMPARE(back.lotizacion_dinamica.autoLayout.nombresVias.prefijo, QStringLiteral("Jr."));
+
+        p.lotizacion_dinamica.clear();
+        QVERIFY(!QJsonDocument::fromJson(p.serializeToJsonBytes(path))
+                     .object()
+                     .contains("lotizacion_dinamica"));
     }
 
     void defaultAutoLayoutIsNotWritten()
