@@ -108,9 +108,7 @@ WorldShiftResult Project::shiftAllWorldGeometry(double dx, double dy)
     terrain_workflow_settings.contour_area.translate(dx, dy);
     shiftPoints(terrain_workflow_settings.contour_label_guide, dx, dy);
 
-    // The urban-layout session keeps its geometry in the layout tools' own form, which this
-    // code does not interpret; a session with geometry is reported as not moved.
-    result.lotizacionSessionMoved = lotizacion_dinamica.isEmpty();
+    lotizacion_dinamica.translate(dx, dy);
 
     for (LayoutEntry& entry : layout_designs)
         entry.data = layoutValueWithShiftedViewportWorldCenters(entry.data, dx, dy).toObject();

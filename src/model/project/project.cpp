@@ -221,7 +221,7 @@ void Project::detachEntityStorage()
     puntos_csv_schemas_by_layer.detach();
     support_point_callouts_data.detach();
     capas.detach();
-    lotizacion_dinamica.road_axes.detach();
+    lotizacion_dinamica.roadAxes.detach();
 }
 
 QString Project::ensureProjectUuid()

@@ -11,8 +11,6 @@ struct WorldShiftResult
     // installed anyway (a lot never stays in the old position) and the placements were kept
     // as they were, so the caller can tell the user or undo.
     QList<int> lotsWithUnmovedPlacements;
-    // False when the urban-layout session holds geometry that was not moved.
-    bool lotizacionSessionMoved = true;
     // True when the offset was not a pair of finite numbers: nothing was moved, since such an
     // offset would destroy every coordinate of the project.
     bool offsetRejected = false;

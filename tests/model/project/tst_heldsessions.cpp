@@ -21,6 +21,7 @@ private slots:
         QTest::newRow("roadAxis") << QJsonObject{{"road_axes",
                                                   QJsonArray{QJsonObject{{"id", "e1"}}}}}
                                   << false;
+        // A damaged entry still counts: it reads as a record of defaults.
         QTest::newRow("remainders") << QJsonObject{{"remainders", QJsonArray{1}}} << false;
     }
     void lotizacionEmptiness()
@@ -28,20 +29,6 @@ private slots:
         QFETCH(QJsonObject, json);
         QFETCH(bool, empty);
         QCOMPARE(LotizacionSession::fromJson(json).isEmpty(), empty);
-    }
-
-    void lotizacionRoundTripKeepsUnknownKeys()
-    {
-        const QJsonObject json{{"base_ring", QJsonArray{QJsonArray{1, 2}}},
-                               {"road_axes", QJsonArray{QJsonObject{{"id", "e1"}}, 7}},
-                               {"blocks", QJsonArray{QJsonObject{{"name", "A"}}}},
-                               {"params", QJsonObject{{"ancho", 8}}}};
-        const LotizacionSession s = LotizacionSession::fromJson(json);
-        QCOMPARE(s.road_axes.size(), 1); // the non-object element is skipped
-        const QJsonObject back = s.toJson();
-        QCOMPARE(back.value("params"), json.value("params"));
-        QCOMPARE(back.value("blocks"), json.value("blocks"));
-        QCOMPARE(back.value("road_axes").toArray().size(), 1);
     }
 
     void gnssRoundTrip()

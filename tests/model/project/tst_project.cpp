@@ -315,15 +315,15 @@ private slots:
         p.poligonos_data.append(squareLot(0, 0, 1));
         p.lineas_data.append(LineData());
         p.capas.append(LayerDef());
-        p.lotizacion_dinamica.road_axes.append(LotizacionRoadAxis());
+        p.lotizacion_dinamica.roadAxes.append(LotizacionRoadAxis());
         Project snapshot(p);
         QCOMPARE(snapshot.lineas_data.constData(), p.lineas_data.constData());
         snapshot.detachEntityStorage();
         QVERIFY(snapshot.poligonos_data.constData() != p.poligonos_data.constData());
         QVERIFY(snapshot.lineas_data.constData() != p.lineas_data.constData());
         QVERIFY(snapshot.capas.constData() != p.capas.constData());
-        QVERIFY(snapshot.lotizacion_dinamica.road_axes.constData() !=
-                p.lotizacion_dinamica.road_axes.constData());
+        QVERIFY(snapshot.lotizacion_dinamica.roadAxes.constData() !=
+                p.lotizacion_dinamica.roadAxes.constData());
         // The per-layer schema map gets private (empty) storage even when it had none.
         QVERIFY(snapshot.puntos_csv_schemas_by_layer.isDetached());
     }

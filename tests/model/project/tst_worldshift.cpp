@@ -108,7 +108,7 @@ private slots:
     void zeroShiftStillRefreshes();
     void snapshotKeepsOldCoordinates();
     void lotWithManualPlacementsIsMovedAndReported();
-    void lotizacionSessionReported();
+    void lotizacionSessionMovesWithTheProject();
     void annotationTransformRefusals_data();
     void annotationTransformRefusals();
     void nonFiniteOffsetMovesNothing_data();
@@ -120,7 +120,6 @@ void TestWorldShift::movesVectorGeometry()
     Project p = sampleProject();
     const WorldShiftResult r = p.shiftAllWorldGeometry(100, -50);
     QVERIFY(r.lotsWithUnmovedPlacements.isEmpty());
-    QVERIFY(r.lotizacionSessionMoved);
     const Lot& lot = p.poligonos_data[0];
     QCOMPARE(lot.vertices[2].pos, (Vec3{110, -40, 7}));
     QCOMPARE(lot.directrix_overrides.value("P1").elbow, QPointF(101, -48));
@@ -213,11 +212,31 @@ void TestWorldShift::lotWithManualPlacementsIsMovedAndReported()
     QVERIFY(!p.poligonos_data[1].annotation_document->isEmpty());
 }
 
-void TestWorldShift::lotizacionSessionReported()
+void TestWorldShift::lotizacionSessionMovesWithTheProject()
 {
     Project p;
-    p.lotizacion_dinamica.base_ring = QJsonArray{QJsonArray{0, 0, 0}};
-    QVERIFY(!p.shiftAllWorldGeometry(1, 1).lotizacionSessionMoved);
+    LotizacionSession& s = p.lotizacion_dinamica;
+    s.baseRing = {Vec3{0, 0, 4}, Vec3{30, 0, 4}, Vec3{30, 30, 4}};
+    LotizacionRoadAxis axis;
+    axis.points = {Vec3{1, 1, 2}, Vec3{20, 1, 2}};
+    s.roadAxes.append(axis);
+    LotizacionBlock block;
+    block.ring = {Vec3{2, 2, 0}, Vec3{8, 2, 0}, Vec3{8, 8, 0}};
+    block.signature = QStringLiteral("cached");
+    s.blocks.append(block);
+    s.autoLayout.resolutionSignature = QStringLiteral("abc");
+    const Project snapshot = p;
+
+    const WorldShiftResult r = p.shiftAllWorldGeometry(100, -50);
+    QVERIFY(r.lotsWithUnmovedPlacements.isEmpty());
+    QCOMPARE(s.baseRing.at(1), (Vec3{130, -50, 4}));
+    QCOMPARE(s.roadAxes.at(0).points.at(1), (Vec3{120, -49, 2}));
+    QCOMPARE(s.blocks.at(0).ring.at(2), (Vec3{108, -42, 0}));
+    QVERIFY(s.blocks.at(0).signature.isEmpty());
+    QVERIFY(s.autoLayout.resolutionSignature.isEmpty());
+    // An undo snapshot taken before keeps the session where it was.
+    QCOMPARE(snapshot.lotizacion_dinamica.baseRing.at(1), (Vec3{30, 0, 4}));
+    QCOMPARE(snapshot.lotizacion_dinamica.roadAxes.at(0).points.at(1), (Vec3{20, 1, 2}));
 }
 
 void TestWorldShift::annotationTransformRefusals_data()
