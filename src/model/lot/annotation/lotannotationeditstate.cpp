@@ -105,7 +105,13 @@ QByteArray editGeometryFingerprint(const QList<Vertex>& ring)
         if (!std::isfinite(v.pos.x) || !std::isfinite(v.pos.y) || !std::isfinite(v.pos.z) ||
             !std::isfinite(v.bulge) || v.id.size() > 4096)
             return {};
-        out << v.id << plain(v.pos.x) << plain(v.pos.y) << plain(v.pos.z) << plain(v.bulge);
+        // A null label is hashed as the empty one: the project file stores both as "", and a
+        // fingerprint that told them apart would refuse the lot's own adjustments on reopening.
+        if (v.id.isNull())
+            out << quint32(0);
+        else
+            out << v.id;
+        out << plain(v.pos.x) << plain(v.pos.y) << plain(v.pos.z) << plain(v.bulge);
     }
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }

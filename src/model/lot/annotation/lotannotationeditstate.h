@@ -99,7 +99,8 @@ inline constexpr qsizetype kMaxEditRingVertices = 100000;
 bool isEditIdentifier(const QString& s, bool allowEmpty = false);
 
 // SHA-256 over the ring's labels and x, y, z, bulge in Qt 6.0 data-stream form (little-endian,
-// negative zero written as zero), as 64 lower-case hexadecimal characters. Empty for fewer
+// negative zero written as zero, a null label as the empty one), as 64 lower-case hexadecimal
+// characters. Empty for fewer
 // than 3 or more than 100,000 vertices, a non-finite number or a label over 4,096 units.
 QByteArray editGeometryFingerprint(const QList<Vertex>& ring);
 

@@ -79,6 +79,7 @@ private slots:
     void jsonRefuses_data();
     void jsonRefuses();
     void exportLotRebuildsDocument();
+    void nullVertexLabelSurvivesSaveAndReopen();
 };
 
 void TestLotAnnotationEditing::blankDocumentForUnadjustedLot()
@@ -432,6 +433,23 @@ void TestLotAnnotationEditing::exportLotRebuildsDocument()
     anglesOnly.insert("qa_annotation_angles_v1", QJsonObject{{"schema", 1}});
     QVERIFY(!Edit::validateLotJson(anglesOnly));
     QVERIFY(!Edit::exportLot(anglesOnly).annotation_document);
+}
+
+void TestLotAnnotationEditing::nullVertexLabelSurvivesSaveAndReopen()
+{
+    Lot lot = squareLot();
+    lot.vertices[1].id = QString();
+    auto state = Edit::current(lot)->state;
+    QVERIFY(state.setHidden(*state.target(0, 1), {}, true));
+    Edit::apply(lot, state);
+    QJsonObject record;
+    Edit::writeLotJson(record, lot);
+    Lot reopened = squareLot();
+    reopened.uuid = lot.uuid;
+    reopened.vertices = lot.vertices;
+    reopened.vertices[1].id = QStringLiteral("");
+    QVERIFY(Edit::decodeLotJson(reopened, record));
+    QVERIFY(Edit::isHidden(reopened, 0, 1, {}));
 }
 
 QTEST_GUILESS_MAIN(TestLotAnnotationEditing)

@@ -120,11 +120,16 @@ void TestLotAnnotationEditState::createGivesDistinctUuids()
 void TestLotAnnotationEditState::fingerprintMatchesHashlib()
 {
     // The reference digest is Python's hashlib.sha256 over the little-endian stream: per
-    // vertex a UTF-16 string (count 0xFFFFFFFF for a null label) then x, y, z, bulge.
+    // vertex a UTF-16 string (32-bit byte count, then the code units) then x, y, z, bulge.
     const QList<Vertex> ring{vx(0, 0, "P1", 0.0, 1.5), vx(10, -0.0, "P2", 0.25, 2.0),
-                             vx(10.5, 7.25, QString(), -0.5), vx(-3, 4, QStringLiteral("Ñ"))};
-    QCOMPARE(editGeometryFingerprint(ring),
-             QByteArray("b8412ed1f1278204ee3f4313195b56b2360d312b680bced955d9bd6283cbbdd9"));
+                             vx(10.5, 7.25, QStringLiteral(""), -0.5), vx(-3, 4, QStringLiteral("Ñ"))};
+    const QByteArray expected("c4e0e15a16ed7d89f6b6c8d2205ab5a65eea8b820dcb603a2ceb42be03241bac");
+    QCOMPARE(editGeometryFingerprint(ring), expected);
+    // A null label hashes as the empty one, which is how the project file stores it.
+    QList<Vertex> nullLabel = ring;
+    nullLabel[2].id = QString();
+    QVERIFY(nullLabel[2].id.isNull());
+    QCOMPARE(editGeometryFingerprint(nullLabel), expected);
 }
 
 void TestLotAnnotationEditState::fingerprintIgnoresNegativeZero()
