@@ -1,6 +1,7 @@
 #include "lots/annotation/annotationeditgesture.h"
 
 #include "cad/kit/callout/calloutboundary.h"
+#include "lots/annotation/annotationnumerics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +11,8 @@ namespace Corva {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-bool finitePoint(const QPointF& p)
-{
-    return std::isfinite(p.x()) && std::isfinite(p.y());
-}
+using AnnotationLayoutDetail::finitePoint;
+using AnnotationLayoutDetail::kPi;
 
 // The label of the start vertex of the ring side nearest to `p`; a later side must be strictly
 // nearer to win.

@@ -10,28 +10,23 @@
 
 #include "lots/annotation/lotannotationlayoutengine.h"
 
+#include "lots/annotation/annotationnumerics.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace Corva {
 
+using AnnotationLayoutDetail::finite;
+using AnnotationLayoutDetail::finitePoint;
+using AnnotationLayoutDetail::kPi;
+
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxBlocks = 256;
 constexpr qsizetype kMaxBlockText = 65536;
 constexpr qsizetype kMaxStackText = 262144;
 constexpr qsizetype kMaxLines = 4096;
-
-bool finite(double v)
-{
-    return std::isfinite(v);
-}
-
-bool finitePoint(const QPointF& p)
-{
-    return finite(p.x()) && finite(p.y());
-}
 
 double reducedRotation(double r)
 {

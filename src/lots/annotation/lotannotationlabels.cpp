@@ -15,6 +15,8 @@
 
 #include "lots/annotation/lotannotationlayoutengine.h"
 
+#include "lots/annotation/annotationnumerics.h"
+
 #include "cad/text/lotlabeltextmetrics.h"
 
 #include <algorithm>
@@ -23,20 +25,13 @@
 
 namespace Corva {
 
+using AnnotationLayoutDetail::finite;
+using AnnotationLayoutDetail::finitePoint;
+using AnnotationLayoutDetail::kPi;
+
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxLabelText = 4096;
-
-bool finite(double v)
-{
-    return std::isfinite(v);
-}
-
-bool finitePoint(const QPointF& p)
-{
-    return finite(p.x()) && finite(p.y());
-}
 
 // The scaled length of a vector: m * hypot(x / m, y / m); 0 for a zero or non-finite vector.
 double scaledLength(const QPointF& v)
@@ -153,6 +148,25 @@ bool segmentHasCurvedBulge(const Vertex& a, const Vertex& b)
            vectorLengthAtLeast(d, 1e-10);
 }
 
+std::optional<QPointF> arcPointByCentre(const QPointF& a, const QPointF& b, double bulge, double t)
+{
+    const QPointF d = b - a;
+    const QPointF m((a.x() + b.x()) / 2.0, (a.y() + b.y()) / 2.0);
+    const double length = std::sqrt(d.x() * d.x() + d.y() * d.y());
+    const double theta = 4.0 * std::atan(bulge);
+    const double s = std::sin(theta / 2.0);
+    if (std::fabs(bulge) < 1e-10 || length < 1e-10 || std::fabs(s) < 1e-15)
+        return std::nullopt;
+    const double radius = length / (2.0 * s);
+    const double h = std::sqrt(std::fabs(radius * radius - (length / 2.0) * (length / 2.0)));
+    const QPointF n = length > 1e-12 ? QPointF(-d.y() / length, d.x() / length) : QPointF();
+    // The centre lies left of the chord for a minor counter-clockwise or a major clockwise arc.
+    const double k = (bulge > 1.0 || (bulge >= -1.0 && bulge < 0.0)) ? -1.0 : 1.0;
+    const QPointF c = m + k * h * n;
+    const double alpha = std::atan2(a.y() - c.y(), a.x() - c.x());
+    return c + std::fabs(radius) * QPointF(std::cos(alpha + theta * t), std::sin(alpha + theta * t));
+}
+
 bool finitePath(const QPainterPath& path)
 {
     for (int i = 0; i < path.elementCount(); ++i) {
@@ -226,26 +240,12 @@ QPointF LotAnnotationLayoutEngine::segmentMidpointWorld(const Vertex& a, const V
     case CurvedSegmentMidpointProfile::ArcBySagitta:
         return mid + QPointF(d.y(), -d.x()) * (bulge / 2.0);
     case CurvedSegmentMidpointProfile::ArcByCentre: {
-        const QPointF m((pa.x() + pb.x()) / 2.0, (pa.y() + pb.y()) / 2.0);
-        const double length = std::sqrt(d.x() * d.x() + d.y() * d.y());
-        const double theta = 4.0 * std::atan(bulge);
-        const double s = std::sin(theta / 2.0);
-        if (std::fabs(bulge) < 1e-10 || length < 1e-10 || std::fabs(s) < 1e-15) {
+        const auto onArc = arcPointByCentre(pa, pb, bulge, 0.5);
+        if (!onArc) {
             report(false);
             return mid;
         }
-        const double radius = length / (2.0 * s);
-        const double h = std::sqrt(std::fabs(radius * radius - (length / 2.0) * (length / 2.0)));
-        const QPointF n = length > 1e-12 ? QPointF(-d.y() / length, d.x() / length) : QPointF();
-        double k = 1.0;
-        if (bulge > 1.0)
-            k = -1.0;
-        else if (bulge >= -1.0 && bulge < 0.0)
-            k = -1.0;
-        const QPointF c = m + k * h * n;
-        const double alpha = std::atan2(pa.y() - c.y(), pa.x() - c.x());
-        return c + std::fabs(radius) *
-                       QPointF(std::cos(alpha + theta / 2.0), std::sin(alpha + theta / 2.0));
+        return *onArc;
     }
     case CurvedSegmentMidpointProfile::StraightOnly:
     default:

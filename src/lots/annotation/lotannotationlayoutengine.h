@@ -47,6 +47,9 @@ public:
 
     static CentralLabelStackPlacement resolveCentralStack(
         const CentralLabelStackLayoutRequest& request);
+    // The central texts as rows in a frame outside the lot, with a leader back to it.
+    static CentralLabelCalloutPlacement resolveCentralCallout(
+        const CentralLabelCalloutLayoutRequest& request);
 };
 
 // The side on which a label of distance `dist` from `p` along `v` belongs: -v/|v| when only the
@@ -80,6 +83,9 @@ double vertexLabelVisualHalfExtentImpl(const QPointF& v, const QString& text, do
 // (within -90 to 90, or exactly 90 ... 270 mapped by adding 180).
 std::optional<double> uprightDisplayAngle(const QPointF& v, const QTransform& t);
 bool segmentHasCurvedBulge(const Vertex& a, const Vertex& b);
+// The point at fraction t of the arc from a to b with the given bulge, through its centre and
+// sweep 4 atan(bulge); none when the side is too short or too flat to be an arc.
+std::optional<QPointF> arcPointByCentre(const QPointF& a, const QPointF& b, double bulge, double t);
 bool finitePath(const QPainterPath& path);
 
 // Equality within the integrity tolerance: |a - b| <= max(|a|, 1, |b|) * 2^-46.
@@ -89,6 +95,12 @@ bool integrityPointNear(const QPointF& a, const QPointF& b);
 bool centralPlacementMatchesRequest(const QPointF& anchor,
                                     const CentralLabelStackLayoutRequest& request,
                                     const CentralLabelStackPlacement& placement);
+
+// Not projective, and m11, m12, m21, m22, dx, dy finite.
+bool finiteAffineTransform(const QTransform& t);
+// Lays the callout out again from its request and compares: exact numbers, fuzzy points.
+bool centralCalloutPlacementMatchesRequest(const CentralLabelCalloutLayoutRequest& request,
+                                           const CentralLabelCalloutPlacement& placement);
 
 } // namespace AnnotationLayoutDetail
 
