@@ -8,7 +8,7 @@
 #include "model/entities/dxfleader.h"
 #include "model/entities/modelhatch.h"
 #include "model/entities/modelleader.h"
-#include "model/lot/annotation/lotannotationtransform.h"
+#include "model/lot/annotation/lotannotationediting.h"
 #include "model/project/project.h"
 
 #include <QTransform>

@@ -6,7 +6,7 @@
 #include "model/entities/dxfleader.h"
 #include "model/entities/modelhatch.h"
 #include "model/entities/modelleader.h"
-#include "model/lot/annotation/lotannotationtransform.h"
+#include "model/lot/annotation/lotannotationediting.h"
 #include "model/measure/lotmeasure.h"
 
 #include <QTransform>

@@ -54,7 +54,8 @@ public:
 
     // --- Identity, geometry and cached metrics ---
     std::shared_ptr<const LotAnnotationDocument> annotation_document;
-    std::shared_ptr<const LotAnnotationDocument> annotation_document_cache;
+    // Written by LotAnnotationEditing::current, also through a const lot (GUI thread only).
+    mutable std::shared_ptr<const LotAnnotationDocument> annotation_document_cache;
     QString uuid; // without braces
     QString display_name;
     QString nombre_capa;

@@ -1,7 +1,13 @@
-// Writes the project file fuzz target's seed corpus: small projects saved by the program
-// itself. Usage: make_model_fuzz_seeds <folder>. Run again when the file format grows.
+// Writes the model fuzz targets' seed corpora: small projects saved by the program itself,
+// and lot records carrying manual annotation adjustments. Usage:
+// make_model_fuzz_seeds <project folder> [<lot record folder>]. Run again when the file
+// format grows.
 #include "../fuzzsupport.h"
+#include "model/file/lotrecordjson.h"
+#include "model/lot/annotation/lotannotationediting.h"
 #include "model/project/project.h"
+
+#include <QJsonDocument>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -34,15 +40,62 @@ bool save(const Project& p, const QString& folder, const QString& name)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+bool saveRecord(const Lot& lot, const QString& folder, const QString& name)
+{
+    QDir().mkpath(folder);
+    QFile f(folder + QLatin1Char('/') + name);
+    const QByteArray bytes = QJsonDocument(lotRecordToJson(lot)).toJson();
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// A lot whose labels were moved, turned, hidden and re-led by hand, in several scopes.
+Lot adjustedLot()
+{
+    Lot lot = squareLot(QStringLiteral("Lote 7"), 500000.0, 8600000.0, 12.0);
+    lot.vertices[2].bulge = -0.3;
+    LotAnnotationEditState state = LotAnnotationEditing::current(lot)->state;
+    AnnotationManualPlacement moved;
+    moved.target = *state.target(0, 1);
+    moved.mode = 1;
+    moved.position = QPointF(500013.5, 8599998.0);
+    moved.rotation = 35.0;
+    state.setPlacement(moved);
+    state.setHidden(*state.target(1, 3), {QStringLiteral("perfil-a"), QStringLiteral("vp-1")}, true);
+    AnnotationManualPlacement leader;
+    leader.target = *state.target(1, 0);
+    leader.scope.profile = QStringLiteral("perfil-a");
+    leader.directrix = AnnotationManualDirectrix{QStringLiteral("P1"), QPointF(500006.0, 8599996.0),
+                                                 QPointF(500009.0, 8599996.0), true};
+    state.setPlacement(leader);
+    AnnotationManualPlacement callout;
+    callout.target = *state.target(7, 0);
+    callout.directrix = AnnotationManualDirectrix{QStringLiteral("P3"), QPointF(500020.0, 8600020.0),
+                                                  QPointF(500012.0, 8600012.0), false};
+    state.setPlacement(callout);
+    AnnotationManualPlacement angle;
+    angle.target = *state.target(8, 2);
+    angle.arcRadius = 1.75;
+    angle.leader = true;
+    state.setPlacement(angle);
+    LotAnnotationEditing::apply(lot, state);
+    return lot;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QString folder = CorvaFuzz::seedFolder(argc, argv);
+    const QString folder = CorvaFuzz::seedFolder(argc > 2 ? 2 : argc, argv);
     if (folder.isEmpty())
         return 2;
     bool ok = true;
+    if (argc > 2) {
+        const QString records = QString::fromLocal8Bit(argv[2]);
+        ok &= saveRecord(adjustedLot(), records, QStringLiteral("ajustado.json"));
+        ok &= saveRecord(squareLot(QStringLiteral("Lote 1"), 0, 0, 10), records,
+                         QStringLiteral("sin_ajustes.json"));
+    }
 
     ok &= save(Project(), folder, QStringLiteral("vacio.cvx"));
 

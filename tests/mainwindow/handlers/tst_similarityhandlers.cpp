@@ -286,8 +286,8 @@ void TestSimilarityHandlers::declinedLotIsNotCountedAsTransformed()
     Vertex v;
     v.pos = Vec3{10, 0, 0};
     lot.vertices = {v, v, v};
-    lot.annotation_document = std::make_shared<const LotAnnotationDocument>(
-        QJsonObject{{QStringLiteral("labels"), QJsonArray{1}}});
+    // Three corners with one identity: the adjustments cannot be carried to a new ring.
+    lot.annotation_document = std::make_shared<const LotAnnotationDocument>(LotAnnotationDocument{{}, lot.vertices});
     f.project().poligonos_data.append(lot);
     f.session.canvas.lots.selected = {0};
     handleRotateEntities(f.session, 0, 0, 90);

@@ -1,5 +1,6 @@
 #include "model/file/lotrecordjson.h"
 #include "model/lot/annotation/lotannotationjson.h"
+#include "model/lot/annotation/lotannotationeditstate.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -60,7 +61,7 @@ QJsonObject annotationEnvelope(const Lot& lot, int placements = 0)
         {"schema", 1},
         {"lot", lot.uuid},
         {"geometry",
-         QString::fromLatin1(LotAnnotationEditing::annotationGeometryFingerprint(lot.vertices))},
+         QString::fromLatin1(editGeometryFingerprint(lot.vertices))},
         {"vertices", ids},
         {"placements", list}};
     return QJsonObject{{"schema", 1}, {"state", state}, {"geometry", geometry}};
@@ -629,23 +630,23 @@ void TestLotRecordJson::annotationDocumentRoundTrip()
 void TestLotRecordJson::geometryFingerprint()
 {
     const Lot lot = squareLot();
-    const QByteArray f = LotAnnotationEditing::annotationGeometryFingerprint(lot.vertices);
+    const QByteArray f = editGeometryFingerprint(lot.vertices);
     QCOMPARE(f.size(), 64);
     QCOMPARE(f, f.toLower());
     // Negative zero is written as zero; identities do not take part.
     Lot negativeZero = squareLot();
     negativeZero.vertices[0].pos = Vec3{-0.0, -0.0, -0.0};
-    QCOMPARE(LotAnnotationEditing::annotationGeometryFingerprint(negativeZero.vertices), f);
+    QCOMPARE(editGeometryFingerprint(negativeZero.vertices), f);
     Lot relabelled = squareLot();
     relabelled.vertices[1].id = QStringLiteral("Q2");
-    QVERIFY(LotAnnotationEditing::annotationGeometryFingerprint(relabelled.vertices) != f);
+    QVERIFY(editGeometryFingerprint(relabelled.vertices) != f);
     Lot arc = squareLot();
     arc.vertices[1].bulge = 0.1;
-    QVERIFY(LotAnnotationEditing::annotationGeometryFingerprint(arc.vertices) != f);
-    QVERIFY(LotAnnotationEditing::annotationGeometryFingerprint(arc.vertices.mid(0, 2)).isEmpty());
+    QVERIFY(editGeometryFingerprint(arc.vertices) != f);
+    QVERIFY(editGeometryFingerprint(arc.vertices.mid(0, 2)).isEmpty());
     Lot longLabel = squareLot();
     longLabel.vertices[0].id = QString(4097, QLatin1Char('x'));
-    QVERIFY(LotAnnotationEditing::annotationGeometryFingerprint(longLabel.vertices).isEmpty());
+    QVERIFY(editGeometryFingerprint(longLabel.vertices).isEmpty());
 }
 
 void TestLotRecordJson::anglesAcceptedWithDocument()
@@ -765,7 +766,7 @@ void TestLotRecordJson::annotationDataRefused()
         moved.vertices[2].pos.x += 0.001;
         state.insert("geometry",
                      QString::fromLatin1(
-                         LotAnnotationEditing::annotationGeometryFingerprint(moved.vertices)));
+                         editGeometryFingerprint(moved.vertices)));
     } else if (fault == "side_far") {
         p0 = QJsonObject{{"kind", 1},      {"start", "P1"}, {"end", "P3"},     {"profile", ""},
                          {"viewport", ""}, {"mode", 0},     {"rotation", 10.0}};
@@ -800,7 +801,8 @@ void TestLotRecordJson::annotationDataRefused()
         record.insert("qa_annotations_v1", envelope);
     }
     QVERIFY(!LotAnnotationEditing::validateLotJson(record));
-    QVERIFY(!LotAnnotationEditing::annotationDataDecodes(record));
+    Lot scratch = lot;
+    QVERIFY(!LotAnnotationEditing::decodeLotJson(scratch, record));
     QTest::ignoreMessage(
         QtWarningMsg,
         "[Anotaciones] Ajustes de anotación inválidos; se conserva el cálculo automático");

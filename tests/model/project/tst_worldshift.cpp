@@ -1,5 +1,5 @@
 #include "model/entities/dxfleader.h"
-#include "model/lot/annotation/lotannotationtransform.h"
+#include "model/lot/annotation/lotannotationediting.h"
 #include "model/project/project.h"
 
 #include <QJsonArray>
@@ -200,16 +200,50 @@ void TestWorldShift::lotWithManualPlacementsIsMovedAndReported()
     Project p = sampleProject();
     Lot plain = squareLot();
     Lot placed = squareLot();
-    placed.annotation_document = std::make_shared<const LotAnnotationDocument>(
-        QJsonObject{{"schema", 1}, {"state", QJsonObject{{"moved", true}}}});
-    p.poligonos_data = {plain, placed};
+    auto state = LotAnnotationEditState::create(placed.uuid, placed.vertices);
+    QVERIFY(state);
+    AnnotationManualPlacement absolute;
+    absolute.target = *state->target(0, 2);
+    absolute.mode = 1;
+    absolute.position = QPointF(12, 12);
+    QVERIFY(state->setPlacement(absolute));
+    AnnotationManualPlacement offset;
+    offset.target = *state->target(0, 1);
+    offset.position = QPointF(1, 1);
+    QVERIFY(state->setPlacement(offset));
+    AnnotationManualPlacement leader;
+    leader.target = *state->target(1, 0);
+    leader.directrix = AnnotationManualDirectrix{"P1", QPointF(5, -2), QPointF(8, -2), true};
+    QVERIFY(state->setPlacement(leader));
+    LotAnnotationEditing::apply(placed, *state);
+    QVERIFY(placed.annotation_document);
+    // A lot whose stored adjustments no longer fit its ring cannot carry them: it still moves
+    // and is reported.
+    Lot broken = squareLot();
+    LotAnnotationEditing::apply(broken, *LotAnnotationEditState::create(broken.uuid, broken.vertices));
+    broken.vertices[1].qa_vertex_id = broken.vertices[2].qa_vertex_id;
+    p.poligonos_data = {plain, placed, broken};
+
     const WorldShiftResult r = p.shiftAllWorldGeometry(300, -400);
-    QCOMPARE(r.lotsWithUnmovedPlacements, QList<int>{1});
-    // The refused lot is not left in the old datum.
-    QCOMPARE(p.poligonos_data[1].vertices[0].pos, (Vec3{300, -400, 5}));
+    QCOMPARE(r.lotsWithUnmovedPlacements, QList<int>{2});
     QCOMPARE(p.poligonos_data[0].vertices[0].pos, (Vec3{300, -400, 5}));
-    QVERIFY(p.poligonos_data[1].annotation_document);
-    QVERIFY(!p.poligonos_data[1].annotation_document->isEmpty());
+    QCOMPARE(p.poligonos_data[1].vertices[0].pos, (Vec3{300, -400, 5}));
+    QCOMPARE(p.poligonos_data[2].vertices[0].pos, (Vec3{300, -400, 5}));
+
+    // The placements moved with the lot: absolute points and leaders by the offset, offsets
+    // from the automatic place unchanged, and the state still fits the moved ring.
+    const Lot& moved = p.poligonos_data[1];
+    const auto doc = LotAnnotationEditing::current(moved);
+    QVERIFY(doc);
+    QVERIFY(doc->state.matches(moved.uuid, moved.vertices));
+    const auto a = doc->state.effectivePlacement(*doc->state.target(0, 2), {});
+    QCOMPARE(*a->position, QPointF(312, -388));
+    const auto o = doc->state.effectivePlacement(*doc->state.target(0, 1), {});
+    QCOMPARE(*o->position, QPointF(1, 1));
+    const auto l = doc->state.effectivePlacement(*doc->state.target(1, 0), {});
+    QCOMPARE(l->directrix->elbow, QPointF(305, -402));
+    QCOMPARE(l->directrix->text, QPointF(308, -402));
+    QCOMPARE(LotAnnotationEditing::adjustedPosition(moved, 0, 2, {}, QPointF()), QPointF(312, -388));
 }
 
 void TestWorldShift::lotizacionSessionMovesWithTheProject()

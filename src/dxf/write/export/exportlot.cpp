@@ -43,25 +43,6 @@ std::optional<double> floored(const QJsonObject& o, const char* key, double floo
     return ok ? *v : floor;
 }
 
-// The lot as its annotation data needs it: uuid, vertices with their identities, placements.
-Corva::Lot annotationLot(const QJsonObject& o)
-{
-    Corva::Lot lot;
-    if (!o.contains(QLatin1StringView("qa_annotations_v1")))
-        return lot;
-    lot.uuid = text(o, "uuid");
-    const QJsonArray vertices = o.value(QLatin1StringView("vertices")).toArray();
-    QList<Corva::Vertex> ring = parseVertices(vertices);
-    for (qsizetype i = 0; i < ring.size(); ++i) {
-        const QUuid id(vertices[i].toObject().value(QLatin1StringView("qa_vertex_id")).toString());
-        if (!id.isNull())
-            ring[i].qa_vertex_id = id;
-    }
-    lot.vertices = ring;
-    Corva::LotAnnotationEditing::decodeLotJson(lot, o);
-    return lot;
-}
-
 } // namespace
 
 namespace Corva::LotCentralCallout {
@@ -80,7 +61,7 @@ int styleFromProps(const QJsonObject& lotObject, int fallback)
 ExportLot parseLot(const QJsonObject& o, int index, bool modelSpace)
 {
     ExportLot r;
-    r.lot = annotationLot(o);
+    r.lot = Corva::LotAnnotationEditing::exportLot(o);
     r.index = index;
     if (!modelSpace)
         r.stableRef = text(o, "stable_ref");

@@ -1,22 +1,19 @@
 #pragma once
 
-#include <QJsonObject>
+#include "core/vertex.h"
+#include "model/lot/annotation/lotannotationeditstate.h"
+
+#include <QList>
 
 namespace Corva {
 
-// The committed label edits of one lot (moved, rotated or hidden labels). Immutable once
-// built: lots share it by pointer and replace it as a whole, so any thread may read it.
-class LotAnnotationDocument
+// The manual label adjustments of one lot together with the ring they were made on. Never
+// changed once built: lots share it by pointer and replace it as a whole, so any thread may
+// read it while the GUI thread installs a new one.
+struct LotAnnotationDocument
 {
-public:
-    LotAnnotationDocument() = default;
-    explicit LotAnnotationDocument(QJsonObject json) : m_json(std::move(json)) {}
-
-    const QJsonObject& json() const { return m_json; }
-    bool isEmpty() const { return m_json.isEmpty(); }
-
-private:
-    QJsonObject m_json;
+    LotAnnotationEditState state;
+    QList<Vertex> vertices;
 };
 
 } // namespace Corva
