@@ -4,6 +4,7 @@
 #include "geo/reportedmeasure.h"
 
 #include <atomic>
+#include <cmath>
 
 namespace Corva::InjectedMeasure {
 
@@ -37,6 +38,15 @@ double segmentLength(const Vertex& a, const Vertex& b)
     if (state->segmentLength)
         return state->segmentLength(a, b);
     return PlanarMeasure::segmentLength(a, b);
+}
+
+double lengthScale(const Vertex& a, const Vertex& b)
+{
+    const double plane = PlanarMeasure::segmentLength(a, b);
+    if (!std::isfinite(plane) || plane <= 1e-9)
+        return 1.0;
+    const double factor = segmentLength(a, b) / plane;
+    return (std::isfinite(factor) && factor >= 0.9 && factor <= 1.1) ? factor : 1.0;
 }
 
 double roundedPerimeter(const QList<Vertex>& ring, int decimals)

@@ -25,6 +25,9 @@ std::shared_ptr<const State> current();
 
 // The state's function, else the planar side length.
 double segmentLength(const Vertex& a, const Vertex& b);
+// The factor from the plane length of a-b to its measured length (geodesic and the like); 1
+// when the segment is degenerate or the factor is not finite or outside 0.9..1.1.
+double lengthScale(const Vertex& a, const Vertex& b);
 // 0 for fewer than 2 vertices; else every side's length rounded, then added.
 double roundedPerimeter(const QList<Vertex>& ring, int decimals);
 // The state's function (its result unchanged), else the planar area in which a two-vertex ring

@@ -5,6 +5,7 @@
 #include "dxf/write/dxfentitywriters.h"
 #include "dxf/write/dxfpairs.h"
 #include "dxf/write/dxfwriterstate.h"
+#include "model/entities/dimension/aligneddimensiongeometry.h"
 
 #include <QTextStream>
 
@@ -96,12 +97,35 @@ double angleTextRotation(const LayoutDxf::DxfAngularDimension& d)
 
 bool resolveAlignedDimensionGeometry(DxfAlignedDimension& d)
 {
-    if (!finitePoint(d.extensionOrigin1) || !finitePoint(d.extensionOrigin2)
-        || !finitePoint(d.definitionPoint) || !finitePoint(d.textMidpoint)
-        || !std::isfinite(d.measurement))
+    if (!finitePoint(d.start) || !finitePoint(d.end))
         return false;
-    const QPointF v = d.extensionOrigin2 - d.extensionOrigin1;
-    return std::hypot(v.x(), v.y()) > 1e-9;
+    DimensionData data;
+    data.start = {d.start.x(), d.start.y(), 0.0};
+    data.end = {d.end.x(), d.end.y(), 0.0};
+    data.text_height = d.textHeight;
+    const QPointF along = d.end - d.start;
+    const double length = std::hypot(along.x(), along.y());
+    if (!std::isfinite(length) || length < 1e-9)
+        return false;
+    if (d.hasOffset) {
+        data.offset = d.offset;
+    } else if (finitePoint(d.dimensionPoint)) {
+        const QPointF rel = d.dimensionPoint - d.start;
+        data.offset = (along.x() * rel.y() - along.y() * rel.x()) / length;
+    }
+    const std::optional<AlignedDimensionGeometry> g = alignedDimensionGeometry(data);
+    if (!g)
+        return false;
+    d.measurement = g->length;
+    d.offset = g->effectiveOffset;
+    d.dimensionPoint = g->dimLineEnd;
+    if (!d.hasTextPosition || !finitePoint(d.textPosition))
+        d.textPosition = (g->dimLineStart + g->dimLineEnd) / 2.0;
+    d.extensionOrigin1 = d.start;
+    d.extensionOrigin2 = d.end;
+    d.definitionPoint = d.dimensionPoint;
+    d.textMidpoint = d.textPosition;
+    return std::isfinite(d.measurement);
 }
 
 QHash<int, QString>& dxfDimArrowBlockHandles()

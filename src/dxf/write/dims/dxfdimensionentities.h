@@ -12,11 +12,27 @@ class QTextStream;
 
 namespace Corva {
 
-// One aligned linear dimension for DXF, as the export input parser fills it.
+// One aligned linear dimension for DXF: the export input parser fills what the project holds,
+// the exporter names its block, and resolveAlignedDimensionGeometry works out the points the
+// DIMENSION entity carries.
 struct DxfAlignedDimension
 {
     QString blockName;
+    QString blockRecordHandle;
+    QString blockHandle;
+    QString endBlockHandle;
+    QString layerName = QStringLiteral("COTAS");
+    qint32 colorAci = -1;
     QColor trueColor;
+    // As the project holds it.
+    QPointF start;
+    QPointF end;
+    QPointF dimensionPoint;
+    QPointF textPosition;
+    bool hasTextPosition = false;
+    bool hasOffset = false;
+    double offset = 0.0;
+    // Resolved.
     QPointF extensionOrigin1;
     QPointF extensionOrigin2;
     QPointF definitionPoint;
@@ -34,14 +50,18 @@ struct DxfAlignedDimension
     bool suppressExtensionLine2 = false;
     bool suppressDimensionLine1 = false;
     bool suppressDimensionLine2 = false;
+    // The override when hasTextOverride, else the formatted measurement.
     QString textOverride;
     bool hasTextOverride = false;
     DimStyleExport style;
     double extraScale = 1.0;
 };
 
-// Whether the dimension can be drawn: its points and measurement finite, its two origins
-// apart. (The sheet exporter completes the points from the element before this.)
+// Works out the measurement, the offset (the dimension point's distance from the measured line
+// unless an offset was given; twice the text height, at least 1, when that is within 1e-9 of
+// 0), the dimension point (the end moved by the offset), the text position when none was given
+// (middle of the dimension line) and the entity's points. False when the measured line is
+// shorter than 1e-9 or not finite.
 bool resolveAlignedDimensionGeometry(DxfAlignedDimension& dimension);
 
 // The arrow blocks of the drawing being written: arrow kind -> handle of the block's

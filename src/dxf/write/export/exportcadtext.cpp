@@ -7,6 +7,18 @@
 
 #include <cmath>
 
+QColor exportColorFromJson(const QJsonObject& o)
+{
+    using namespace Corva::FileRead;
+    const QColor hex = QColor::fromString(string(o, QStringLiteral("color_hex")).trimmed());
+    if (hex.isValid())
+        return hex;
+    const int cr = integer(o, QStringLiteral("color_r"), -1), cg = integer(o, QStringLiteral("color_g"), -1),
+              cb = integer(o, QStringLiteral("color_b"), -1);
+    return (cr >= 0 && cg >= 0 && cb >= 0) ? QColor(std::min(cr, 255), std::min(cg, 255), std::min(cb, 255))
+                                           : QColor();
+}
+
 QList<ExportCadText> parseCadTexts(const QJsonObject& project)
 {
     using namespace Corva::FileRead;
@@ -38,13 +50,7 @@ QList<ExportCadText> parseCadTexts(const QJsonObject& project)
         r.attachmentPoint = std::clamp(
             integer(o, QStringLiteral("attachment_point"), integer(o, QStringLiteral("attachmentPoint"), 7)), 1, 9);
         r.colorAci = integer(o, QStringLiteral("color_aci"), -1);
-        r.color = QColor::fromString(string(o, QStringLiteral("color_hex")).trimmed());
-        if (!r.color.isValid()) {
-            const int cr = integer(o, QStringLiteral("color_r"), -1), cg = integer(o, QStringLiteral("color_g"), -1),
-                      cb = integer(o, QStringLiteral("color_b"), -1);
-            r.color = (cr >= 0 && cg >= 0 && cb >= 0) ? QColor(std::min(cr, 255), std::min(cg, 255), std::min(cb, 255))
-                                                      : QColor();
-        }
+        r.color = exportColorFromJson(o);
         r.bold = boolean(o, QStringLiteral("bold"), false);
         r.italic = boolean(o, QStringLiteral("italic"), false);
         if (!r.text.isEmpty())

@@ -28,6 +28,10 @@ struct ExportCadText
     bool italic = false;
 };
 
+// The colour of an export record: "color_hex" when it reads as a colour, else "color_r",
+// "color_g", "color_b" when all three are 0 or more (each limited to 255), else invalid.
+QColor exportColorFromJson(const QJsonObject& object);
+
 // The texts with a non-empty content, in array order. Texts laid out with CAD font metrics
 // ("cad_text_metrics") keep their blanks.
 QList<ExportCadText> parseCadTexts(const QJsonObject& project);

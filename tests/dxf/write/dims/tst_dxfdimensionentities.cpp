@@ -17,11 +17,9 @@ DxfAlignedDimension aligned()
 {
     DxfAlignedDimension d;
     d.blockName = QStringLiteral("*D1");
-    d.extensionOrigin1 = {0, 0};
-    d.extensionOrigin2 = {10, 0};
-    d.definitionPoint = {10, 3};
-    d.textMidpoint = {5, 3};
-    d.measurement = 10;
+    d.start = {0, 0};
+    d.end = {10, 0};
+    d.dimensionPoint = {4, 3};
     return d;
 }
 
@@ -59,10 +57,10 @@ private slots:
         d.blockName.clear();
         QVERIFY(writtenDxf([&](QTextStream& s) { writeDxfAlignedDimensionEntity(s, d, "COTAS", 7); }).isEmpty());
         d = aligned();
-        d.extensionOrigin2 = d.extensionOrigin1;
+        d.end = d.start;
         QVERIFY(writtenDxf([&](QTextStream& s) { writeDxfAlignedDimensionEntity(s, d, "COTAS", 7); }).isEmpty());
         d = aligned();
-        d.measurement = std::numeric_limits<double>::quiet_NaN();
+        d.end.setX(std::numeric_limits<double>::quiet_NaN());
         QVERIFY(writtenDxf([&](QTextStream& s) { writeDxfAlignedDimensionEntity(s, d, "COTAS", 7); }).isEmpty());
         QCOMPARE(layoutDxfWriterState().nextHandle, quint64(256));
     }
