@@ -217,15 +217,15 @@ int dimStyleCodeGroup(int code)
 
 void dimStyleItemPair(QTextStream& s, const DimXdataItem& item)
 {
-    switch (item.type) {
+    switch (item.valueCode) {
     case 1040:
-        writeDxfPair(s, item.code, item.real);
+        writeDxfPair(s, item.varCode, item.realValue);
         break;
     case 1070:
-        writeDxfPair(s, item.code, item.integer);
+        writeDxfPair(s, item.varCode, item.intValue);
         break;
     default:
-        writeDxfPair(s, item.code, item.text);
+        writeDxfPair(s, item.varCode, item.textValue);
         break;
     }
 }
@@ -270,7 +270,7 @@ void DxfDrawing::defineDimStyle(const QString& name, const QList<DimXdataItem>& 
 {
     QList<DimXdataItem> sorted = items;
     std::stable_sort(sorted.begin(), sorted.end(), [](const DimXdataItem& a, const DimXdataItem& b) {
-        return dimStyleCodeGroup(a.code) < dimStyleCodeGroup(b.code);
+        return dimStyleCodeGroup(a.varCode) < dimStyleCodeGroup(b.varCode);
     });
     m_dimStyles.append({name, sorted});
 }

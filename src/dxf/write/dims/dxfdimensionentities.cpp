@@ -50,16 +50,16 @@ double directionDegrees(const QPointF& from, const QPointF& to)
 
 void writeItem(QTextStream& s, const DimXdataItem& item)
 {
-    writeDxfPair(s, 1070, item.code);
-    switch (item.type) {
+    writeDxfPair(s, 1070, item.varCode);
+    switch (item.valueCode) {
     case 1040:
-        writeDxfPair(s, 1040, item.real);
+        writeDxfPair(s, 1040, item.realValue);
         break;
     case 1070:
-        writeDxfPair(s, 1070, item.integer);
+        writeDxfPair(s, 1070, item.intValue);
         break;
     default:
-        writeDxfPair(s, item.type == 1005 ? 1005 : 1000, item.text);
+        writeDxfPair(s, item.valueCode == 1005 ? 1005 : 1000, item.textValue);
         break;
     }
 }
@@ -229,7 +229,7 @@ void writeDxfAlignedDimensionEntity(QTextStream& s, Corva::DxfAlignedDimension d
         const QList<DimXdataItem> styleItems =
             dimStyleExportItems(d.style.vars, d.style.overallScale, arrowBlock);
         const QList<DimXdataItem> overrides =
-            dimStyleOverrideItems(styleItems, ownItems, dxfClosedFilledArrowBlockHandle());
+            dimStyleOverrideItems(ownItems, styleItems, dxfClosedFilledArrowBlockHandle());
         if (overrides.isEmpty())
             return;
         writeDxfPair(s, 1001, "ACAD");

@@ -2,6 +2,7 @@
 
 #include "dxf/write/dxfpairs.h"
 #include "model/entities/dimension/dimensiongroupjson.h"
+#include "model/entities/cadlinetype.h"
 #include "model/entities/dimension/dimensionnormalize.h"
 #include "model/file/jsonfieldreaders.h"
 
@@ -24,27 +25,43 @@ double positiveScale(double s)
 const DimXdataItem* findCode(const QList<DimXdataItem>& items, int code)
 {
     for (const DimXdataItem& item : items) {
-        if (item.code == code)
+        if (item.varCode == code)
             return &item;
     }
     return nullptr;
+}
+
+// Colour of a part from its colour text, with the by-block colour given.
+void applyDimColor(DimPartDxfStyle& style, const QString& colorText, int byBlockAci,
+                   const QColor& byBlockColor)
+{
+    const QString spec = normalizedDimColorSpec(colorText);
+    if (spec == QLatin1StringView("BYLAYER")) {
+        style.aciColor = 256;
+    } else if (spec == QLatin1StringView("BYBLOCK")) {
+        style.aciColor = byBlockAci;
+        style.trueColor = byBlockColor;
+    } else {
+        style.trueColor = QColor::fromString(spec);
+    }
 }
 
 } // namespace
 
 bool DimXdataItem::sameValue(const DimXdataItem& other) const
 {
-    if (code != other.code || type != other.type)
+    if (valueCode != other.valueCode)
         return false;
-    switch (type) {
+    switch (valueCode) {
     case 1040:
-        return real == other.real
-               || std::abs(real - other.real)
-                      <= 1e-12 * std::max(std::abs(real), std::abs(other.real));
+        return std::abs(realValue - other.realValue)
+               <= std::max({std::abs(realValue), 1.0, std::abs(other.realValue)}) * 1e-9;
     case 1070:
-        return integer == other.integer;
+        return intValue == other.intValue;
+    case 1005:
+        return textValue.compare(other.textValue, Qt::CaseInsensitive) == 0;
     default:
-        return text == other.text;
+        return textValue == other.textValue;
     }
 }
 
@@ -111,51 +128,83 @@ QList<DimXdataItem> dimensionTextUnitsXdata(const DimensionTextUnits& tu, int de
     return items;
 }
 
-QList<DimXdataItem> dimStyleOverrideItems(const QList<DimXdataItem>& styleItems,
-                                          const QList<DimXdataItem>& ownItems,
+QList<DimXdataItem> dimStyleOverrideItems(const QList<DimXdataItem>& ownItems,
+                                          const QList<DimXdataItem>& styleItems,
                                           const QString& closedFilledHandle)
 {
-    // The arrow group as the reader resolves it: DIMSAH and the blocks it selects.
-    auto group = [](const QList<DimXdataItem>& items) {
-        QList<DimXdataItem> g;
-        for (const DimXdataItem& item : items) {
-            if (isDimArrowBlockCode(item.code))
-                g.append(item);
-        }
-        return g;
-    };
-    const QList<DimXdataItem> styleGroup = group(styleItems);
-    const QList<DimXdataItem> ownGroup = group(ownItems);
-    bool groupDiffers = styleGroup.size() != ownGroup.size();
-    for (qsizetype i = 0; !groupDiffers && i < ownGroup.size(); ++i)
-        groupDiffers = !ownGroup[i].sameValue(styleGroup[i]);
-
+    bool arrowsDiffer = false;
+    for (int code : {173, 342, 343, 344}) {
+        const DimXdataItem* own = findCode(ownItems, code);
+        const DimXdataItem* styled = findCode(styleItems, code);
+        if (bool(own) != bool(styled) || (own && !own->sameValue(*styled)))
+            arrowsDiffer = true;
+    }
     QList<DimXdataItem> out;
-    bool groupWritten = false;
     for (const DimXdataItem& item : ownItems) {
-        if (isDimArrowBlockCode(item.code)) {
-            if (!groupDiffers || groupWritten)
-                continue;
-            groupWritten = true;
-            const DimXdataItem* sah = findCode(ownGroup, 173);
-            const bool separate = sah && sah->integer == 1;
-            if (sah)
-                out.append(*sah);
-            // An arrow without a block of its own is the closed filled one: name it, or the
-            // style's block would be drawn instead.
-            for (int code : separate ? QList<int>{343, 344} : QList<int>{342}) {
-                if (const DimXdataItem* b = findCode(ownGroup, code))
-                    out.append(*b);
-                else if (!closedFilledHandle.isEmpty())
-                    out.append(DimXdataItem::handleItem(code, closedFilledHandle));
-            }
+        if (isDimArrowBlockCode(item.varCode)) {
+            if (arrowsDiffer)
+                out.append(item);
             continue;
         }
-        const DimXdataItem* styled = findCode(styleItems, item.code);
+        const DimXdataItem* styled = findCode(styleItems, item.varCode);
         if (!styled || !item.sameValue(*styled))
             out.append(item);
     }
+    if (arrowsDiffer && !closedFilledHandle.isEmpty() && !styleItems.isEmpty()) {
+        bool styleHasBlock = false;
+        for (int code : {342, 343, 344}) {
+            const DimXdataItem* styled = findCode(styleItems, code);
+            if (styled && styled->textValue != QLatin1StringView("0"))
+                styleHasBlock = true;
+        }
+        if (styleHasBlock) {
+            for (DimXdataItem& item : out) {
+                if (isDimArrowBlockCode(item.varCode) && item.valueCode == 1005
+                    && item.textValue == QLatin1StringView("0"))
+                    item.textValue = closedFilledHandle;
+            }
+        }
+    }
     return out;
+}
+
+DimPartDxfStyle dimPartDxfStyle(const DimensionLinesArrows& la, DimPart part, int byBlockAci,
+                                const QColor& byBlockColor)
+{
+    DimPartDxfStyle style;
+    const bool dimLine = part == DimPart::DimensionLine1 || part == DimPart::DimensionLine2
+                         || part == DimPart::Arrow1 || part == DimPart::Arrow2;
+    applyDimColor(style, dimLine ? la.dim_line_color : la.ext_line_color, byBlockAci, byBlockColor);
+    const int lineweight = dimLine ? la.dim_line_lineweight : la.ext_line_lineweight;
+    if (lineweight >= 0)
+        style.lineweightCode = lineweight;
+    QString linetype;
+    switch (part) {
+    case DimPart::DimensionLine1:
+    case DimPart::DimensionLine2:
+        linetype = la.dim_line_linetype;
+        break;
+    case DimPart::ExtensionLine1:
+        linetype = la.ext_line_1_linetype;
+        break;
+    case DimPart::ExtensionLine2:
+        linetype = la.ext_line_2_linetype;
+        break;
+    default:
+        return style; // arrows have no linetype
+    }
+    const QString spec = normalizedDimLinetypeSpec(linetype);
+    if (spec != QLatin1StringView("BYBLOCK") && spec != QLatin1StringView("BYLAYER"))
+        style.linetypeName = cadLinetypeToString(cadLinetypeFromDxfName(spec));
+    return style;
+}
+
+DimPartDxfStyle dimTextDxfStyle(const DimensionTextUnits& tu, int byBlockAci,
+                                const QColor& byBlockColor)
+{
+    DimPartDxfStyle style;
+    applyDimColor(style, tu.text_color, byBlockAci, byBlockColor);
+    return style;
 }
 
 DimStyleExport readDimStyleExportJson(const QJsonObject& dimension, int defaultDecimals)
@@ -220,7 +269,11 @@ QList<DimXdataItem> dimStyleExportItems(const DimStyleExportVars& vars, double o
     la.arrow_size /= s;
     la.dim_line_extend /= s;
     la.ext_line_fixed_length /= s;
-    items += dimensionLinesArrowsXdata(la, arrowBlock);
+    // The style lists every arrow: "0" stands for the arrow without a block.
+    items += dimensionLinesArrowsXdata(la, [&arrowBlock](DimArrowKind kind) {
+        const QString h = arrowBlock ? arrowBlock(kind) : QString();
+        return h.isEmpty() ? QStringLiteral("0") : h;
+    });
     items.append(DimXdataItem::realItem(42, vars.extensionOffset / s));
     items.append(DimXdataItem::realItem(44, vars.extensionExtend / s));
     items.append(DimXdataItem::realItem(140, vars.textHeight / s));

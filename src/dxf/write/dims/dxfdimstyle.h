@@ -4,6 +4,7 @@
 #include "model/entities/dimension/dimensionlinesarrows.h"
 #include "model/entities/dimension/dimensiontextunits.h"
 
+#include <QColor>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -15,22 +16,24 @@
 // Both are written from one ordered list of typed dimension variables.
 namespace Corva {
 
-// One dimension variable: its DXF group code and a value of one of the four types (1040 real,
-// 1070 integer, 1000 text, 1005 handle); only the value of that type is meaningful.
+// One dimension variable: its DIMSTYLE group code and a value under the XDATA group code of its
+// type (1040 real, 1070 integer, 1000 text, 1005 handle); only the value of that type is
+// meaningful.
 struct DimXdataItem
 {
-    int code = 0;
-    int type = 1070;
-    double real = 0.0;
-    int integer = 0;
-    QString text;
+    qint32 varCode = 0;
+    qint32 valueCode = 1070;
+    double realValue = 0.0;
+    qint32 intValue = 0;
+    QString textValue;
 
     static DimXdataItem realItem(int code, double v) { return {code, 1040, v, 0, {}}; }
     static DimXdataItem intItem(int code, int v) { return {code, 1070, 0.0, v, {}}; }
     static DimXdataItem textItem(int code, const QString& v) { return {code, 1000, 0.0, 0, v}; }
     static DimXdataItem handleItem(int code, const QString& v) { return {code, 1005, 0.0, 0, v}; }
 
-    // Same code, type and value (reals within a relative 1e-12).
+    // Same value type and value: integers exactly, reals within max(|a|, 1, |b|) x 1e-9,
+    // handles ignoring case, texts exactly. The variable codes are not compared.
     bool sameValue(const DimXdataItem& other) const;
 };
 
@@ -50,14 +53,41 @@ QList<DimXdataItem> dimensionLinesArrowsXdata(const DimensionLinesArrows& linesA
 // 77, 178, 271, 278, 45, 144, 78 and, with a prefix or suffix, 3.
 QList<DimXdataItem> dimensionTextUnitsXdata(const DimensionTextUnits& textUnits, int decimals);
 
-// The items a dimension must carry over its style record: every own item whose value differs
-// from the style's item of the same code (or that the style lacks), the arrow-block items
-// (173, 342, 343, 344) as one group: when the group differs all of the dimension's own are
-// written, and an arrow the dimension draws without a block (the closed filled one) names
-// closedFilledHandle, when there is one, so that the style's block does not show through.
-QList<DimXdataItem> dimStyleOverrideItems(const QList<DimXdataItem>& styleItems,
-                                          const QList<DimXdataItem>& ownItems,
+// The items a dimension must carry over its style record, in the dimension's order: every own
+// item whose value differs from the style's first item of the same variable (or that the style
+// lacks); the arrow items (173, 342, 343, 344) travel together, all of them when any differs.
+// When the arrows differ and the style draws a block arrow, an arrow handle "0" (the closed
+// filled arrow, which has no block) becomes closedFilledHandle when that is given, so that the
+// style's block does not show through.
+QList<DimXdataItem> dimStyleOverrideItems(const QList<DimXdataItem>& ownItems,
+                                          const QList<DimXdataItem>& styleItems,
                                           const QString& closedFilledHandle);
+
+// The parts of an aligned dimension as the entity kit draws them.
+enum class DimPart : int {
+    DimensionLine1 = 0,
+    DimensionLine2 = 1,
+    ExtensionLine1 = 2,
+    ExtensionLine2 = 3,
+    Arrow1 = 4,
+    Arrow2 = 5,
+};
+
+// The look of one part inside the dimension's block: aciColor 256 by layer, the by-block index,
+// or -1 (trueColor applies); lineweightCode -1 none; linetypeName empty when the part follows
+// the block or the layer.
+struct DimPartDxfStyle
+{
+    qint32 aciColor = -1;
+    QColor trueColor;
+    qint32 lineweightCode = -1;
+    QString linetypeName;
+};
+
+DimPartDxfStyle dimPartDxfStyle(const DimensionLinesArrows& linesArrows, DimPart part,
+                                int byBlockAci, const QColor& byBlockColor);
+DimPartDxfStyle dimTextDxfStyle(const DimensionTextUnits& textUnits, int byBlockAci,
+                                const QColor& byBlockColor);
 
 struct DimStyleExportVars
 {
@@ -92,7 +122,8 @@ DimStyleExport readDimStyleExportJson(const QJsonObject& dimension, int defaultD
 QString dimStyleDxfName(const QString& name);
 
 // Every variable of the style, lengths divided by the overall scale (the reader multiplies them
-// by DIMSCALE again).
+// by DIMSCALE again). Arrow handles are always listed: "0" where arrowBlock is empty or gives
+// no handle.
 QList<DimXdataItem> dimStyleExportItems(const DimStyleExportVars& vars, double overallScale,
                                         const DimArrowBlockFn& arrowBlock);
 

@@ -15,7 +15,7 @@ QJsonObject withStyle(const QJsonObject& style)
 const DimXdataItem* item(const QList<DimXdataItem>& items, int code)
 {
     for (const DimXdataItem& i : items) {
-        if (i.code == code)
+        if (i.varCode == code)
             return &i;
     }
     return nullptr;
@@ -25,7 +25,7 @@ QList<int> codes(const QList<DimXdataItem>& items)
 {
     QList<int> out;
     for (const DimXdataItem& i : items)
-        out.append(i.code);
+        out.append(i.varCode);
     return out;
 }
 
@@ -97,33 +97,35 @@ private slots:
         v.textHeight = 250;
         v.linesArrows.arrow_size = 75;
         const QList<DimXdataItem> items = dimStyleExportItems(v, 100, {});
-        QCOMPARE(item(items, 40)->real, 100.0);
-        QCOMPARE(item(items, 140)->real, 2.5);
-        QCOMPARE(item(items, 41)->real, 0.75);
-        QCOMPARE(item(items, 140)->type, 1040);
+        QCOMPARE(item(items, 40)->realValue, 100.0);
+        QCOMPARE(item(items, 140)->realValue, 2.5);
+        QCOMPARE(item(items, 41)->realValue, 0.75);
+        QCOMPARE(item(items, 140)->valueCode, 1040);
         const QList<DimXdataItem> unscaled = dimStyleExportItems(v, 0, {});
-        QCOMPARE(item(unscaled, 40)->real, 1.0);
-        QCOMPARE(item(unscaled, 140)->real, 250.0);
+        QCOMPARE(item(unscaled, 40)->realValue, 1.0);
+        QCOMPARE(item(unscaled, 140)->realValue, 250.0);
         // the order the record writers rely on
-        QCOMPARE(codes(unscaled), (QList<int>{40, 41, 142, 173, 46, 176, 177, 371, 372, 290, 49, 42, 44,
+        QCOMPARE(codes(unscaled), (QList<int>{40, 41, 142, 173, 342, 46, 176, 177, 371, 372, 290, 49, 42, 44,
                                               140, 147, 75, 76, 281, 282, 77, 178, 271, 278, 45, 144,
                                               78, 3}));
+        // with no arrow blocks at all the style still names its arrow: "0", the closed filled one
+        QCOMPARE(item(unscaled, 342)->textValue, QStringLiteral("0"));
     }
 
     void dimpostAndTextStyle()
     {
         DimStyleExportVars v;
         QList<DimXdataItem> items = dimStyleExportItems(v, 1, {});
-        QCOMPARE(item(items, 3)->text, QString());
+        QCOMPARE(item(items, 3)->textValue, QString());
         QVERIFY(!item(items, 340));
         v.textUnits.prefix = QStringLiteral("L=");
         v.textUnits.suffix = QStringLiteral(" m");
         v.textStyleHandle = QStringLiteral("1F0");
         items = dimStyleExportItems(v, 1, {});
         QCOMPARE(codes(items).count(3), 1);
-        QCOMPARE(item(items, 3)->text, QStringLiteral("L=<> m"));
-        QCOMPARE(item(items, 340)->text, QStringLiteral("1F0"));
-        QCOMPARE(item(items, 340)->type, 1005);
+        QCOMPARE(item(items, 3)->textValue, QStringLiteral("L=<> m"));
+        QCOMPARE(item(items, 340)->textValue, QStringLiteral("1F0"));
+        QCOMPARE(item(items, 340)->valueCode, 1005);
     }
 
     void linesArrowsValues()
@@ -136,27 +138,37 @@ private slots:
             return k == DimArrowKind::Dot ? QStringLiteral("2A") : QString();
         };
         QList<DimXdataItem> items = dimensionLinesArrowsXdata(la, blocks);
-        QCOMPARE(item(items, 176)->integer, 256);
-        QCOMPARE(item(items, 177)->integer, 1);
-        QCOMPARE(item(items, 173)->integer, 1);
+        QCOMPARE(item(items, 176)->intValue, 256);
+        QCOMPARE(item(items, 177)->intValue, 1);
+        QCOMPARE(item(items, 173)->intValue, 1);
         QVERIFY(!item(items, 343)); // the oblique kind has no block here
-        QCOMPARE(item(items, 344)->text, QStringLiteral("2A"));
-        QCOMPARE(item(items, 371)->integer, -2);
+        QCOMPARE(item(items, 344)->textValue, QStringLiteral("2A"));
+        QCOMPARE(item(items, 371)->intValue, -2);
         la.arrow_1 = DimArrowKind::Dot;
         items = dimensionLinesArrowsXdata(la, blocks);
-        QCOMPARE(item(items, 173)->integer, 0);
-        QCOMPARE(item(items, 342)->text, QStringLiteral("2A"));
+        QCOMPARE(item(items, 173)->intValue, 0);
+        QCOMPARE(item(items, 342)->textValue, QStringLiteral("2A"));
         QVERIFY(!item(dimensionLinesArrowsXdata(la, {}), 342));
 
         DimensionTextUnits tu;
         tu.decimal_separator = QStringLiteral(",");
         tu.suppress_trailing_zeros = true;
         QList<DimXdataItem> t = dimensionTextUnitsXdata(tu, 12);
-        QCOMPARE(item(t, 271)->integer, 8);
-        QCOMPARE(item(t, 278)->integer, 44);
-        QCOMPARE(item(t, 78)->integer, 8);
-        QCOMPARE(item(t, 178)->integer, 0);
-        QCOMPARE(item(dimensionTextUnitsXdata(tu, -2), 271)->integer, 0);
+        QCOMPARE(item(t, 271)->intValue, 8);
+        QCOMPARE(item(t, 278)->intValue, 44);
+        QCOMPARE(item(t, 78)->intValue, 8);
+        QCOMPARE(item(t, 178)->intValue, 0);
+        QCOMPARE(item(dimensionTextUnitsXdata(tu, -2), 271)->intValue, 0);
+    }
+
+    void itemEquality()
+    {
+        QVERIFY(DimXdataItem::realItem(41, 1.0).sameValue(DimXdataItem::realItem(41, 1.0 + 5e-10)));
+        QVERIFY(!DimXdataItem::realItem(41, 1.0).sameValue(DimXdataItem::realItem(41, 1.0 + 5e-9)));
+        QVERIFY(DimXdataItem::realItem(41, 1e-12).sameValue(DimXdataItem::realItem(41, 5e-10)));
+        QVERIFY(DimXdataItem::handleItem(342, "1a").sameValue(DimXdataItem::handleItem(342, "1A")));
+        QVERIFY(!DimXdataItem::textItem(3, "m").sameValue(DimXdataItem::textItem(3, "M")));
+        QVERIFY(!DimXdataItem::intItem(77, 1).sameValue(DimXdataItem::realItem(77, 1)));
     }
 
     void overrides()
@@ -167,26 +179,64 @@ private slots:
 
         DimStyleExportVars own = style;
         own.textHeight = 3.0;
-        QList<DimXdataItem> o = dimStyleOverrideItems(styleItems, dimStyleExportItems(own, 1, {}), {});
-        QCOMPARE(codes(o), QList<int>{140});
-        QCOMPARE(o[0].real, 3.0);
+        own.linesArrows.arrow_size = 2.0;
+        QList<DimXdataItem> o = dimStyleOverrideItems(dimStyleExportItems(own, 1, {}), styleItems, {});
+        QCOMPARE(codes(o), (QList<int>{41, 140}));
+        QCOMPARE(o[1].realValue, 3.0);
 
-        // The style draws a dot, the dimension the closed filled arrow (no block of its own):
-        // the group is written and names the explicit closed filled block.
-        style.linesArrows.arrow_1 = style.linesArrows.arrow_2 = DimArrowKind::Dot;
-        own = style;
-        own.linesArrows.arrow_1 = own.linesArrows.arrow_2 = DimArrowKind::ClosedFilled;
         const auto blocks = [](DimArrowKind k) {
             return k == DimArrowKind::Dot ? QStringLiteral("2A") : QString();
         };
-        o = dimStyleOverrideItems(dimStyleExportItems(style, 1, blocks),
-                                  dimStyleExportItems(own, 1, blocks), QStringLiteral("30"));
+        // The style draws a dot, the dimension the closed filled arrow ("0", no block): all the
+        // arrow items travel, and "0" names the explicit closed filled block.
+        style.linesArrows.arrow_1 = style.linesArrows.arrow_2 = DimArrowKind::Dot;
+        own = style;
+        own.linesArrows.arrow_1 = own.linesArrows.arrow_2 = DimArrowKind::ClosedFilled;
+        o = dimStyleOverrideItems(dimStyleExportItems(own, 1, blocks),
+                                  dimStyleExportItems(style, 1, blocks), QStringLiteral("30"));
         QCOMPARE(codes(o), (QList<int>{173, 342}));
-        QCOMPARE(o[1].text, QStringLiteral("30"));
+        QCOMPARE(o[1].textValue, QStringLiteral("30"));
+        // without the explicit block the "0" stays
+        o = dimStyleOverrideItems(dimStyleExportItems(own, 1, blocks), dimStyleExportItems(style, 1, blocks), {});
+        QCOMPARE(o[1].textValue, QStringLiteral("0"));
+        // a style whose arrows are all "0" keeps the "0"
+        DimStyleExportVars plain;
+        DimStyleExportVars mixed = plain;
+        mixed.linesArrows.arrow_2 = DimArrowKind::ClosedFilled;
+        o = dimStyleOverrideItems(dimStyleExportItems(mixed, 1, {}), dimStyleExportItems(plain, 1, {}),
+                                  QStringLiteral("30"));
+        QCOMPARE(codes(o), (QList<int>{173, 343, 344}));
+        QCOMPARE(o[1].textValue, QStringLiteral("0"));
         // Same arrows: the group stays out.
         QVERIFY(dimStyleOverrideItems(dimStyleExportItems(style, 1, blocks),
                                       dimStyleExportItems(style, 1, blocks), QStringLiteral("30"))
                     .isEmpty());
+    }
+
+    void partStyles()
+    {
+        DimensionLinesArrows la;
+        la.dim_line_color = QStringLiteral("#00FF00");
+        la.ext_line_color = QStringLiteral("bylayer");
+        la.dim_line_lineweight = 35;
+        la.ext_line_lineweight = -2;
+        la.dim_line_linetype = QStringLiteral("DASHED");
+        DimPartDxfStyle arrow = dimPartDxfStyle(la, DimPart::Arrow2, 0, QColor(1, 2, 3));
+        QCOMPARE(arrow.aciColor, -1);
+        QCOMPARE(arrow.trueColor, QColor(0, 255, 0));
+        QCOMPARE(arrow.lineweightCode, 35);
+        QVERIFY(arrow.linetypeName.isEmpty());
+        const DimPartDxfStyle line = dimPartDxfStyle(la, DimPart::DimensionLine1, 0, {});
+        QVERIFY(!line.linetypeName.isEmpty());
+        const DimPartDxfStyle ext = dimPartDxfStyle(la, DimPart::ExtensionLine1, 0, {});
+        QCOMPARE(ext.aciColor, 256);
+        QCOMPARE(ext.lineweightCode, -1);
+        QVERIFY(ext.linetypeName.isEmpty()); // BYBLOCK
+        DimensionTextUnits tu;
+        const DimPartDxfStyle text = dimTextDxfStyle(tu, 5, QColor(9, 9, 9));
+        QCOMPARE(text.aciColor, 5);
+        QCOMPARE(text.trueColor, QColor(9, 9, 9));
+        QCOMPARE(text.lineweightCode, -1);
     }
 };
 
