@@ -172,7 +172,7 @@ DimPartDxfStyle dimPartDxfStyle(const DimensionLinesArrows& la, DimPart part, in
                                 const QColor& byBlockColor)
 {
     DimPartDxfStyle style;
-    const bool dimLine = part == DimPart::DimensionLine1 || part == DimPart::DimensionLine2
+    const bool dimLine = part == DimPart::DimLine1 || part == DimPart::DimLine2
                          || part == DimPart::Arrow1 || part == DimPart::Arrow2;
     applyDimColor(style, dimLine ? la.dim_line_color : la.ext_line_color, byBlockAci, byBlockColor);
     const int lineweight = dimLine ? la.dim_line_lineweight : la.ext_line_lineweight;
@@ -180,14 +180,14 @@ DimPartDxfStyle dimPartDxfStyle(const DimensionLinesArrows& la, DimPart part, in
         style.lineweightCode = lineweight;
     QString linetype;
     switch (part) {
-    case DimPart::DimensionLine1:
-    case DimPart::DimensionLine2:
+    case DimPart::DimLine1:
+    case DimPart::DimLine2:
         linetype = la.dim_line_linetype;
         break;
-    case DimPart::ExtensionLine1:
+    case DimPart::ExtLine1:
         linetype = la.ext_line_1_linetype;
         break;
-    case DimPart::ExtensionLine2:
+    case DimPart::ExtLine2:
         linetype = la.ext_line_2_linetype;
         break;
     default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/entities/dimension/dimarrowkind.h"
+#include "model/entities/dimension/dimarrowprimitives.h"
 #include "model/entities/dimension/dimensionlinesarrows.h"
 #include "model/entities/dimension/dimensiontextunits.h"
 
@@ -62,16 +63,6 @@ QList<DimXdataItem> dimensionTextUnitsXdata(const DimensionTextUnits& textUnits,
 QList<DimXdataItem> dimStyleOverrideItems(const QList<DimXdataItem>& ownItems,
                                           const QList<DimXdataItem>& styleItems,
                                           const QString& closedFilledHandle);
-
-// The parts of an aligned dimension as the entity kit draws them.
-enum class DimPart : int {
-    DimensionLine1 = 0,
-    DimensionLine2 = 1,
-    ExtensionLine1 = 2,
-    ExtensionLine2 = 3,
-    Arrow1 = 4,
-    Arrow2 = 5,
-};
 
 // The look of one part inside the dimension's block: aciColor 256 by layer, the by-block index,
 // or -1 (trueColor applies); lineweightCode -1 none; linetypeName empty when the part follows

@@ -226,9 +226,9 @@ private slots:
         QCOMPARE(arrow.trueColor, QColor(0, 255, 0));
         QCOMPARE(arrow.lineweightCode, 35);
         QVERIFY(arrow.linetypeName.isEmpty());
-        const DimPartDxfStyle line = dimPartDxfStyle(la, DimPart::DimensionLine1, 0, {});
+        const DimPartDxfStyle line = dimPartDxfStyle(la, DimPart::DimLine1, 0, {});
         QVERIFY(!line.linetypeName.isEmpty());
-        const DimPartDxfStyle ext = dimPartDxfStyle(la, DimPart::ExtensionLine1, 0, {});
+        const DimPartDxfStyle ext = dimPartDxfStyle(la, DimPart::ExtLine1, 0, {});
         QCOMPARE(ext.aciColor, 256);
         QCOMPARE(ext.lineweightCode, -1);
         QVERIFY(ext.linetypeName.isEmpty()); // BYBLOCK
