@@ -15,25 +15,6 @@
 
 namespace {
 
-// The writer's true-colour override, put back on every way out.
-class OverrideColor
-{
-public:
-    explicit OverrideColor(const QColor& color)
-        : m_state(Corva::dxfWriterState()), m_saved(m_state.trueColorOverride)
-    {
-        if (color.isValid())
-            m_state.trueColorOverride = color;
-    }
-    ~OverrideColor() { m_state.trueColorOverride = m_saved; }
-    OverrideColor(const OverrideColor&) = delete;
-    OverrideColor& operator=(const OverrideColor&) = delete;
-
-private:
-    Corva::DxfWriterState& m_state;
-    QColor m_saved;
-};
-
 bool finitePoint(const QPointF& p)
 {
     return std::isfinite(p.x()) && std::isfinite(p.y());
@@ -44,7 +25,7 @@ bool finitePoint(const QPointF& p)
 void writeCalloutEntityHeader(QTextStream& s, const QString& entityType,
                               const Corva::LotCentralCallout::Row& row)
 {
-    OverrideColor colour(row.color);
+    Corva::DxfTrueColorScope colour(row.color);
     writeDxfEntityHeader(s, entityType, row.layer, row.color.isValid() ? -1 : row.aci, {}, 0, {},
                          1.0, {});
 }
@@ -80,7 +61,7 @@ void writeDxfLotCallout(QTextStream& s, const Corva::LotCentralCallout::Plan& pl
         if (!row.fontFamily.trimmed().isEmpty())
             style.emplace(DxfTextStyleExport::styleName(row.fontFamily, false, false), false, false,
                           row.fontFamily);
-        OverrideColor colour(row.color);
+        Corva::DxfTrueColorScope colour(row.color);
         // Centred both ways on the row's ink centre.
         writeDxfTextEntity(s, row.position.x(), row.position.y(), row.height, row.text, row.layer,
                            row.hasAngle ? row.angle : plan.angle, 1, 2,

@@ -1,6 +1,7 @@
 #include "dxf/write/dxfsheetannotations.h"
 
 #include "cad/kit/leader/dxfleaderentity.h"
+#include "dxf/write/dxfgeometry.h"
 #include "dxf/write/dxfhatchemission.h"
 #include "dxf/write/dxfpairs.h"
 #include "dxf/write/dxfwriterstate.h"
@@ -12,44 +13,15 @@
 
 namespace Corva {
 
-namespace {
-
-// Saves the header inputs a writer changes for one entity and puts them back on every exit.
-class HeaderStateGuard
-{
-public:
-    HeaderStateGuard()
-        : m_state(dxfWriterState()), m_color(m_state.trueColorOverride),
-          m_transparency(m_state.transparency)
-    {
-    }
-    ~HeaderStateGuard()
-    {
-        m_state.trueColorOverride = m_color;
-        m_state.transparency = m_transparency;
-    }
-    HeaderStateGuard(const HeaderStateGuard&) = delete;
-    HeaderStateGuard& operator=(const HeaderStateGuard&) = delete;
-    DxfWriterState& state() { return m_state; }
-
-private:
-    DxfWriterState& m_state;
-    QColor m_color;
-    int m_transparency;
-};
-
-} // namespace
-
 void writeDxfSheetHatch(QTextStream& s, const QJsonObject& hatch, const QString& layer,
                         int colorIndex, const QColor& fillColor)
 {
-    HeaderStateGuard guard;
+    DxfTrueColorScope colour(fillColor);
     int color = colorIndex;
     if (fillColor.isValid()) {
-        guard.state().trueColorOverride = fillColor;
         color = -1;
         if (fillColor.alpha() < 255)
-            guard.state().transparency = std::max(fillColor.alpha(), 26);
+            colour.setTransparency(std::max(fillColor.alpha(), 26));
     }
     const int lineweight = FileRead::integer(hatch, QStringLiteral("line_weight"), -1);
     writeDxfEntityHeader(s, QStringLiteral("HATCH"), layer, color, {}, lineweight, {}, 1.0, {});
@@ -80,16 +52,7 @@ double segmentLabelDxfRotation(bool aligned, double directionDeg, double angleOf
 {
     if (!aligned)
         return -angleOffsetDeg;
-    double a = std::fmod(directionDeg + angleOffsetDeg, 360.0);
-    if (a > 180.0)
-        a -= 360.0;
-    else if (a <= -180.0)
-        a += 360.0;
-    if (a > 90.0)
-        a -= 180.0;
-    else if (a <= -90.0)
-        a += 180.0;
-    return a - angleOffsetDeg;
+    return uprightTextAngleDeg(directionDeg + angleOffsetDeg) - angleOffsetDeg;
 }
 
 int contourDxfLineweight(const DxfLayerStyleMaps& context, const QJsonObject& contourSettings,

@@ -3,6 +3,7 @@
 #include "cad/kit/labels/lotangledimension.h"
 #include "cad/kit/labels/lotanglelabel.h"
 #include "dxf/write/dxfentitywriters.h"
+#include "dxf/write/dxfgeometry.h"
 #include "dxf/write/dxfpairs.h"
 #include "dxf/write/dxfwriterstate.h"
 #include "model/entities/dimension/aligneddimensiongeometry.h"
@@ -14,21 +15,6 @@
 namespace Corva {
 
 namespace {
-
-// Restores the writer's true-colour override on every way out of a writer.
-class TrueColorOverrideGuard
-{
-public:
-    TrueColorOverrideGuard() : m_state(dxfWriterState()), m_saved(m_state.trueColorOverride) {}
-    ~TrueColorOverrideGuard() { m_state.trueColorOverride = m_saved; }
-    TrueColorOverrideGuard(const TrueColorOverrideGuard&) = delete;
-    TrueColorOverrideGuard& operator=(const TrueColorOverrideGuard&) = delete;
-    void set(const QColor& c) { m_state.trueColorOverride = c; }
-
-private:
-    DxfWriterState& m_state;
-    QColor m_saved;
-};
 
 bool finitePoint(const QPointF& p)
 {
@@ -80,17 +66,7 @@ double angleTextRotation(const LayoutDxf::DxfAngularDimension& d)
     const QPointF v = d.textPosition - d.center;
     if (std::hypot(v.x(), v.y()) <= 1e-12)
         return 0.0;
-    double a = std::atan2(v.y(), v.x()) * 180.0 / M_PI + 90.0;
-    a = std::fmod(a, 360.0);
-    if (a > 180.0)
-        a -= 360.0;
-    else if (a <= -180.0)
-        a += 360.0;
-    if (a > 90.0)
-        a -= 180.0;
-    else if (a <= -90.0)
-        a += 180.0;
-    return a;
+    return uprightTextAngleDeg(std::atan2(v.y(), v.x()) * 180.0 / M_PI + 90.0);
 }
 
 } // namespace
@@ -176,7 +152,7 @@ void writeDxfAlignedDimensionEntity(QTextStream& s, Corva::DxfAlignedDimension d
     using namespace Corva;
     if (d.blockName.isEmpty() || !resolveAlignedDimensionGeometry(d))
         return;
-    TrueColorOverrideGuard colour;
+    DxfTrueColorScope colour;
     if (d.trueColor.isValid())
         colour.set(d.trueColor);
     writeDxfEntityHeader(s, QStringLiteral("DIMENSION"), layer, colorIndex, {}, -1, {}, 1.0, {});
@@ -268,7 +244,7 @@ void writeDxfAngularDimensionBlockGeometry(QTextStream& s, Corva::LayoutDxf::Dxf
     resolveAngularDimensionArcGeometry(d);
     if (!std::isfinite(d.radius) || d.radius <= 1e-9)
         return;
-    TrueColorOverrideGuard colour;
+    DxfTrueColorScope colour;
     int colorIndex = d.colorAci;
     if (d.color.isValid() && !(isPaperBlackColor(d.color) && d.color.alpha() == 255))
         colorIndex = -1;

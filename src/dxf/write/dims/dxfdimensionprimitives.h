@@ -19,18 +19,23 @@ namespace Corva {
 
 namespace DimPrimitiveDxfDetail {
 
+// A point with Z 0 under code, code + 10, code + 20.
+template <typename Sink>
+void xyz(Sink& out, int code, const QPointF& p)
+{
+    out(code, p.x());
+    out(code + 10, p.y());
+    out(code + 20, 0.0);
+}
+
 template <typename Header, typename Sink>
 void line(const QPointF& a, const QPointF& b, DimPart part, Header& header, Sink& out, bool markers)
 {
     header(QStringLiteral("LINE"), part);
     if (markers)
         out(100, QStringLiteral("AcDbLine"));
-    out(10, a.x());
-    out(20, a.y());
-    out(30, 0.0);
-    out(11, b.x());
-    out(21, b.y());
-    out(31, 0.0);
+    xyz(out, 10, a);
+    xyz(out, 11, b);
 }
 
 template <typename Header, typename Sink>
@@ -39,9 +44,7 @@ void circle(const QPointF& c, double r, DimPart part, Header& header, Sink& out,
     header(QStringLiteral("CIRCLE"), part);
     if (markers)
         out(100, QStringLiteral("AcDbCircle"));
-    out(10, c.x());
-    out(20, c.y());
-    out(30, 0.0);
+    xyz(out, 10, c);
     out(40, r);
 }
 
@@ -79,18 +82,10 @@ void solid(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& 
     header(QStringLiteral("SOLID"), part);
     if (markers)
         out(100, QStringLiteral("AcDbTrace"));
-    out(10, a.x());
-    out(20, a.y());
-    out(30, 0.0);
-    out(11, b.x());
-    out(21, b.y());
-    out(31, 0.0);
-    out(12, c.x());
-    out(22, c.y());
-    out(32, 0.0);
-    out(13, d.x());
-    out(23, d.y());
-    out(33, 0.0);
+    xyz(out, 10, a);
+    xyz(out, 11, b);
+    xyz(out, 12, c);
+    xyz(out, 13, d);
 }
 
 // Whether the quadrilateral turns the same way at every corner.
@@ -175,9 +170,7 @@ void emitDimensionPrimitivesDxf(const QList<DimPrimitive>& primitives, Header&& 
             header(QStringLiteral("ARC"), p.part);
             if (markers)
                 out(100, QStringLiteral("AcDbCircle"));
-            out(10, p.centre.x());
-            out(20, p.centre.y());
-            out(30, 0.0);
+            xyz(out, 10, p.centre);
             out(40, p.radius);
             if (markers)
                 out(100, QStringLiteral("AcDbArc"));
