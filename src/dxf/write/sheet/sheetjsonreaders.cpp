@@ -126,10 +126,10 @@ void mergeViewportLotBounds(WorldBounds& bounds, const QList<ExportLot>& lots, i
     if (index < 0 || index >= lots.size())
         return;
     const ExportLot& lot = lots[index];
-    if (lot.lot.vertices.isEmpty() || lot.isStreet || !lot.visible
+    if (lot.vertices.isEmpty() || lot.isStreet || !lot.visible
         || (layerVisible && !layerVisible(lot.layerName)))
         return;
-    const QList<QPointF> ring = approximateVertexChain(lot.lot.vertices, true, 32);
+    const QList<QPointF> ring = approximateVertexChain(lot.vertices, true, 32);
     WorldBounds own;
     for (const QPointF& p : ring) {
         if (std::isfinite(p.x()) && std::isfinite(p.y()))

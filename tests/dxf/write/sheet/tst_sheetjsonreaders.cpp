@@ -18,7 +18,7 @@ ExportLot lot(const QList<QPointF>& ring, const QString& layer = QStringLiteral(
     for (const QPointF& p : ring) {
         Vertex v;
         v.pos = {p.x(), p.y(), 0};
-        l.lot.vertices.append(v);
+        l.vertices.append(v);
     }
     l.layerName = layer;
     return l;
