@@ -1,9 +1,14 @@
 #include "dxf/write/export/exportcadtext.h"
 
+#include "cad/text/projecttextpaint.h"
+#include "dxf/write/dxfentitywriters.h"
 #include "dxf/write/dxflayername.h"
 #include "model/file/jsonfieldreaders.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QJsonArray>
+#include <QTextStream>
 
 #include <cmath>
 
@@ -57,4 +62,36 @@ QList<ExportCadText> parseCadTexts(const QJsonObject& project)
             out.append(r);
     }
     return out;
+}
+
+void writeLegacyProjectText(QTextStream& s, const ExportCadText& text, const QPointF& origin,
+                            const QFont& font, int colorIndex, double scale, double size,
+                            double rotationDeg)
+{
+    Qt::Alignment flags;
+    if (text.alignment == QLatin1StringView("right"))
+        flags |= Qt::AlignRight;
+    else if (text.alignment == QLatin1StringView("center"))
+        flags |= Qt::AlignHCenter;
+    else
+        flags |= Qt::AlignLeft;
+    if (text.attachmentPoint >= 1 && text.attachmentPoint <= 3)
+        flags |= Qt::AlignTop;
+    else if (text.attachmentPoint >= 4 && text.attachmentPoint <= 6)
+        flags |= Qt::AlignVCenter;
+    else
+        flags |= Qt::AlignBottom;
+    const QList<Corva::ProjectTextPaint::BaselineLine> lines = Corva::ProjectTextPaint::legacyBaselines(
+        font, text.text, size, text.widthFactor, flags, text.lineSpacingFactor);
+    const double r = rotationDeg * M_PI / 180.0;
+    const double c = std::cos(r), sn = std::sin(r);
+    const double height = scale * QFontMetricsF(font).capHeight();
+    for (const Corva::ProjectTextPaint::BaselineLine& line : lines) {
+        if (line.text.trimmed().isEmpty())
+            continue;
+        const double x = line.baseline.x(), y = line.baseline.y();
+        writeDxfTextEntity(s, origin.x() + scale * x * c + scale * y * sn,
+                           origin.y() + scale * x * sn - scale * y * c, height, line.text,
+                           text.layerName, rotationDeg, 0, 0, colorIndex, text.widthFactor, true, 0.0);
+    }
 }
