@@ -198,4 +198,37 @@ ImportedParagraphAlignment importedParagraphAlignment(const QList<int>& codes, d
     return {first, paragraphAlignmentString(plusOne)};
 }
 
+QString cadTextLineBreaksAsMTextParagraphs(QString text)
+{
+    text.replace(QLatin1StringView("\r\n"), QLatin1StringView("\\P"));
+    text.replace(u'\n', QLatin1StringView("\\P"));
+    text.replace(u'\r', QLatin1StringView("\\P"));
+    return text;
+}
+
+QString cadTextAsMTextContent(const QString& text)
+{
+    QString out = text;
+    out.replace(u'\\', QLatin1StringView("\\\\"));
+    out.replace(u'{', QLatin1StringView("\\{"));
+    out.replace(u'}', QLatin1StringView("\\}"));
+    out.replace(u'^', QLatin1StringView("^ "));
+    out = cadTextLineBreaksAsMTextParagraphs(out);
+    out.replace(u'\t', QLatin1StringView("^I"));
+    return out;
+}
+
+QString cadMTextFontCodeFamily(const QString& family)
+{
+    QString out;
+    out.reserve(family.size());
+    for (const QChar c : family) {
+        if (c.unicode() < 32 || c.unicode() == 127 || c == u'\\' || c == u'{' || c == u'}'
+            || c == u'|' || c == u';')
+            continue;
+        out.append(c);
+    }
+    return out.trimmed();
+}
+
 } // namespace Corva

@@ -15,6 +15,16 @@ QString cadPlainTextFromCadCodes(QString text, bool caretCodes);
 // "%%c", "%%d", "%%p", "%%%", "%%nnn" and the "%%k/o/u" switches, then \U+XXXX escapes.
 QString cadDecodeTextSymbols(const QString& text);
 
+// The other way, for texts written into MTEXT content: "\\", "{", "}" and "^" escaped so that
+// a user's text can never open a code of its own, tabs as "^I" and every line break (CR LF,
+// LF, CR) as "\P".
+QString cadTextAsMTextContent(const QString& text);
+// Only the line breaks as "\P".
+QString cadTextLineBreaksAsMTextParagraphs(QString text);
+// A font family usable inside a "\f...;" code: without the characters that end or open codes
+// ("\\", "{", "}", "|", ";") and without control characters.
+QString cadMTextFontCodeFamily(const QString& family);
+
 struct ImportedParagraphAlignment
 {
     QString alignment;

@@ -194,6 +194,42 @@ QStringList sortedValues(const QHash<QString, QString>& map)
     return values;
 }
 
+// Order of the variables in a DIMSTYLE record: codes below 10, the 40s, the 140s, the 70s,
+// the 170s, 270 to 299, the 340s, the rest.
+int dimStyleCodeGroup(int code)
+{
+    if (code < 10)
+        return 0;
+    if (code >= 40 && code < 50)
+        return 1;
+    if (code >= 140 && code < 150)
+        return 2;
+    if (code >= 70 && code < 80)
+        return 3;
+    if (code >= 170 && code < 180)
+        return 4;
+    if (code >= 270 && code < 300)
+        return 5;
+    if (code >= 340 && code < 350)
+        return 6;
+    return 7;
+}
+
+void dimStyleItemPair(QTextStream& s, const DimXdataItem& item)
+{
+    switch (item.valueCode) {
+    case 1040:
+        writeDxfPair(s, item.varCode, item.realValue);
+        break;
+    case 1070:
+        writeDxfPair(s, item.varCode, item.intValue);
+        break;
+    default:
+        writeDxfPair(s, item.varCode, item.textValue);
+        break;
+    }
+}
+
 } // namespace
 
 DxfDrawing::DxfDrawing(DxfVersion version)
@@ -228,6 +264,51 @@ void DxfDrawing::defineTextStyle(const QString& name, const QString& fontFile)
 {
     m_state.textStylesUsed.insert(name.toLower(), name);
     m_styleFonts.insert(name.toLower(), fontFile);
+}
+
+void DxfDrawing::defineDimStyle(const QString& name, const QList<DimXdataItem>& items)
+{
+    QList<DimXdataItem> sorted = items;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const DimXdataItem& a, const DimXdataItem& b) {
+        return dimStyleCodeGroup(a.varCode) < dimStyleCodeGroup(b.varCode);
+    });
+    m_dimStyles.append({name, sorted});
+}
+
+QString DxfDrawing::addBlock(const QString& name, const std::function<void(QTextStream&)>& body)
+{
+    const QString record = m_state.takeHandle();
+    const QString begin = m_state.takeHandle();
+    const QString end = m_state.takeHandle();
+    m_blocks.append({name, record});
+    QTextStream b(&m_blockBytes, QIODevice::WriteOnly | QIODevice::Append);
+    b.setEncoding(QStringConverter::Utf8);
+    writeDxfPair(b, 0, "BLOCK");
+    writeDxfPair(b, 5, begin);
+    writeDxfPair(b, 330, record);
+    writeDxfPair(b, 100, "AcDbEntity");
+    writeDxfPair(b, 8, "0");
+    writeDxfPair(b, 100, "AcDbBlockBegin");
+    writeDxfPair(b, 2, name);
+    writeDxfPair(b, 70, name.startsWith(u'*') ? 1 : 0);
+    writeDxfPair(b, 10, 0.0);
+    writeDxfPair(b, 20, 0.0);
+    writeDxfPair(b, 30, 0.0);
+    writeDxfPair(b, 3, name);
+    writeDxfPair(b, 1, "");
+    const QString owner = m_state.ownerHandle;
+    m_state.ownerHandle = record;
+    if (body)
+        body(b);
+    m_state.ownerHandle = owner;
+    writeDxfPair(b, 0, "ENDBLK");
+    writeDxfPair(b, 5, end);
+    writeDxfPair(b, 330, record);
+    writeDxfPair(b, 100, "AcDbEntity");
+    writeDxfPair(b, 8, "0");
+    writeDxfPair(b, 100, "AcDbBlockEnd");
+    b.flush();
+    return record;
 }
 
 QByteArray DxfDrawing::finish()
@@ -343,7 +424,7 @@ QByteArray DxfDrawing::finish()
     writeDxfPair(t, 70, 0);
     writeDxfPair(t, 0, "ENDTAB");
 
-    tableHeader(t, "DIMSTYLE", H::DimstyleTable, 1);
+    tableHeader(t, "DIMSTYLE", H::DimstyleTable, 1 + int(m_dimStyles.size()));
     writeDxfPair(t, 100, "AcDbDimStyleTable");
     writeDxfPair(t, 71, 0);
     writeDxfPair(t, 0, "DIMSTYLE");
@@ -353,9 +434,20 @@ QByteArray DxfDrawing::finish()
     writeDxfPair(t, 100, "AcDbDimStyleTableRecord");
     writeDxfPair(t, 2, "Standard");
     writeDxfPair(t, 70, 0);
+    for (const DimStyleDef& def : m_dimStyles) {
+        writeDxfPair(t, 0, "DIMSTYLE");
+        writeDxfPair(t, 105, st.takeHandle());
+        writeDxfPair(t, 330, H::DimstyleTable);
+        writeDxfPair(t, 100, "AcDbSymbolTableRecord");
+        writeDxfPair(t, 100, "AcDbDimStyleTableRecord");
+        writeDxfPair(t, 2, def.name);
+        writeDxfPair(t, 70, 0);
+        for (const DimXdataItem& item : def.items)
+            dimStyleItemPair(t, item);
+    }
     writeDxfPair(t, 0, "ENDTAB");
 
-    tableHeader(t, "BLOCK_RECORD", H::BlockRecordTable, 2);
+    tableHeader(t, "BLOCK_RECORD", H::BlockRecordTable, 2 + int(m_blocks.size()));
     recordHeader(t, "BLOCK_RECORD", QString::fromLatin1(H::ModelRecord), H::BlockRecordTable,
                  "AcDbBlockTableRecord");
     writeDxfPair(t, 2, "*Model_Space");
@@ -364,6 +456,11 @@ QByteArray DxfDrawing::finish()
                  "AcDbBlockTableRecord");
     writeDxfPair(t, 2, "*Paper_Space");
     writeDxfPair(t, 340, H::PaperLayout);
+    for (const BlockDef& def : m_blocks) {
+        recordHeader(t, "BLOCK_RECORD", def.record, H::BlockRecordTable, "AcDbBlockTableRecord");
+        writeDxfPair(t, 2, def.name);
+        writeDxfPair(t, 340, "0");
+    }
     writeDxfPair(t, 0, "ENDTAB");
     t.flush();
 
@@ -398,6 +495,8 @@ QByteArray DxfDrawing::finish()
     writeDxfPair(m, 2, "BLOCKS");
     emptyBlock(m, "*Model_Space", H::ModelBlock, H::ModelRecord, H::ModelEndBlk, false);
     emptyBlock(m, "*Paper_Space", H::PaperBlock, H::PaperRecord, H::PaperEndBlk, true);
+    m.flush();
+    m.device()->write(m_blockBytes);
     writeDxfPair(m, 0, "ENDSEC");
     writeDxfPair(m, 0, "SECTION");
     writeDxfPair(m, 2, "ENTITIES");

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "dxf/write/dims/dxfdimstyle.h"
 #include "dxf/write/dxfwriterstate.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QTextStream>
 
+#include <functional>
 #include <memory>
 
 namespace Corva {
@@ -38,6 +40,13 @@ public:
     // the drawing.
     void defineTextStyle(const QString& name, const QString& fontFile);
 
+    // Defines a dimension style from its variables (sorted into the record's code groups).
+    void defineDimStyle(const QString& name, const QList<DimXdataItem>& items);
+
+    // Writes a block: body writes its entities (owned by the block's record meanwhile). A name
+    // starting with "*" is an anonymous block. Returns the handle of its BLOCK_RECORD.
+    QString addBlock(const QString& name, const std::function<void(QTextStream&)>& body);
+
     // The complete file (UTF-8 for AC1024, ASCII with \U+ escapes for AC1018).
     QByteArray finish();
 
@@ -56,6 +65,19 @@ private:
     QTextStream m_entities;
     QList<LayerDef> m_layers;
     QHash<QString, QString> m_styleFonts; // lower-case style name -> font file
+    struct DimStyleDef
+    {
+        QString name;
+        QList<DimXdataItem> items;
+    };
+    QList<DimStyleDef> m_dimStyles;
+    struct BlockDef
+    {
+        QString name;
+        QString record;
+    };
+    QList<BlockDef> m_blocks;
+    QByteArray m_blockBytes;
 };
 
 // Writes the bytes to path through a temporary file in the same folder and one rename: a

@@ -131,6 +131,20 @@ QList<std::array<int, 3>> triangulateSimplePolygon(const QList<QPointF>& polygon
     return triangles;
 }
 
+double uprightTextAngleDeg(double degrees)
+{
+    double a = std::fmod(degrees, 360.0);
+    if (a > 180.0)
+        a -= 360.0;
+    else if (a <= -180.0)
+        a += 360.0;
+    if (a > 90.0)
+        a -= 180.0;
+    else if (a <= -90.0)
+        a += 180.0;
+    return a;
+}
+
 } // namespace Corva
 
 QList<QPointF> normalizedDxfPolylinePoints(const QList<QPointF>& points, bool closed)

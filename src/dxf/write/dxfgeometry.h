@@ -25,6 +25,10 @@ QList<double> cadSplineBezierKnots(int segments);
 // no triangles.
 QList<std::array<int, 3>> triangulateSimplePolygon(const QList<QPointF>& polygon);
 
+// A text direction (degrees) turned to read upright: reduced into (-180, 180], then by a half
+// turn into (-90, 90].
+double uprightTextAngleDeg(double degrees);
+
 } // namespace Corva
 
 // The points unchanged, except that a closed list of at least 2 points whose last point lies

@@ -1,5 +1,7 @@
 #include "dxf/write/dxfmtext.h"
 
+#include "cad/text/cadtextcodes.h"
+
 #include "dxf/write/dxfentitywriters.h"
 #include "dxf/write/dxfpairs.h"
 
@@ -35,12 +37,9 @@ QString paragraphsToLineFeeds(const QString& content)
     return out;
 }
 
-QString lineBreaksToParagraphs(QString text)
+QString lineBreaksToParagraphs(const QString& text)
 {
-    text.replace(QLatin1StringView("\r\n"), QLatin1StringView("\\P"));
-    text.replace(u'\n', QLatin1StringView("\\P"));
-    text.replace(u'\r', QLatin1StringView("\\P"));
-    return text;
+    return Corva::cadTextLineBreaksAsMTextParagraphs(text);
 }
 
 void writeContent(QTextStream& s, const QString& content)
@@ -63,15 +62,9 @@ QString fontFormat(const Corva::LayoutExplodeTextFace& face, const QString& cont
 
 QString safeDxfMText(const QString& text, bool escape, bool keepWhitespace)
 {
-    QString out = text;
-    if (escape) {
-        out.replace(u'\\', QLatin1StringView("\\\\"));
-        out.replace(u'{', QLatin1StringView("\\{"));
-        out.replace(u'}', QLatin1StringView("\\}"));
-        out.replace(u'^', QLatin1StringView("^ "));
-    }
-    out = lineBreaksToParagraphs(out);
-    out.replace(u'\t', escape ? QStringLiteral("^I") : QStringLiteral(" "));
+    QString out = escape ? Corva::cadTextAsMTextContent(text) : lineBreaksToParagraphs(text);
+    if (!escape)
+        out.replace(u'\t', u' ');
     return (escape && keepWhitespace) ? out : out.trimmed();
 }
 

@@ -48,6 +48,25 @@ QString DxfWriterState::layerName(const QString& layer)
     return name;
 }
 
+DxfTrueColorScope::DxfTrueColorScope(const QColor& color)
+    : m_state(dxfWriterState()), m_savedColor(m_state.trueColorOverride),
+      m_savedTransparency(m_state.transparency)
+{
+    set(color);
+}
+
+DxfTrueColorScope::~DxfTrueColorScope()
+{
+    m_state.trueColorOverride = m_savedColor;
+    m_state.transparency = m_savedTransparency;
+}
+
+void DxfTrueColorScope::set(const QColor& color)
+{
+    if (color.isValid())
+        m_state.trueColorOverride = color;
+}
+
 DxfWriterState& layoutDxfWriterState()
 {
     static DxfWriterState state;

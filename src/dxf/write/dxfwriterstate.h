@@ -138,6 +138,26 @@ private:
     LayoutExplodeTextFaceMap* m_previous;
 };
 
+// Makes a colour the writer's true-colour override while it lives (an invalid colour leaves the
+// override as it is); the override and the transparency it found are put back on every exit.
+class DxfTrueColorScope
+{
+public:
+    explicit DxfTrueColorScope(const QColor& color = {});
+    ~DxfTrueColorScope();
+    DxfTrueColorScope(const DxfTrueColorScope&) = delete;
+    DxfTrueColorScope& operator=(const DxfTrueColorScope&) = delete;
+    void set(const QColor& color);
+    void setTransparency(int alpha) { m_state.transparency = alpha; }
+    QColor savedColor() const { return m_savedColor; }
+    int savedTransparency() const { return m_savedTransparency; }
+
+private:
+    DxfWriterState& m_state;
+    QColor m_savedColor;
+    int m_savedTransparency;
+};
+
 // Makes a text style current while it lives: saves the style name, the bold and italic flags
 // and the family of the current writer state; sets the name and the family when not empty and
 // both flags always; restores the saved values when it ends.

@@ -142,27 +142,6 @@ QString surveyPointColorKeyForDxf(const QJsonObject& point)
     return key.toLower();
 }
 
-namespace {
-
-// Restores the colour and transparency overrides on every way out.
-struct OverrideRestore
-{
-    Corva::DxfWriterState& st;
-    QColor color;
-    int transparency;
-    explicit OverrideRestore(Corva::DxfWriterState& s)
-        : st(s), color(s.trueColorOverride), transparency(s.transparency)
-    {
-    }
-    ~OverrideRestore()
-    {
-        st.trueColorOverride = color;
-        st.transparency = transparency;
-    }
-};
-
-} // namespace
-
 void writeDxfSurveyPointSymbol(QTextStream& s, double x, double y, double size,
                                const QString& shapeId, const QString& layer,
                                const QColor& strokeColor, int lineweight, const QColor& fillColor)
@@ -171,9 +150,7 @@ void writeDxfSurveyPointSymbol(QTextStream& s, double x, double y, double size,
     if (!(size > 1e-9) || !std::isfinite(size) || !std::isfinite(x) || !std::isfinite(y))
         return;
     Corva::DxfWriterState& st = Corva::dxfWriterState();
-    const OverrideRestore restore(st);
-    if (strokeColor.isValid())
-        st.trueColorOverride = strokeColor;
+    const Corva::DxfTrueColorScope restore(strokeColor);
     const QColor symbolColor = st.trueColorOverride;
     const int lw = std::clamp(lineweight, 0, 211);
     const bool fillVisible = fillColor.isValid() && fillColor.alpha() >= 1;
@@ -184,7 +161,7 @@ void writeDxfSurveyPointSymbol(QTextStream& s, double x, double y, double size,
             st.transparency = std::clamp(color.alpha(), 26, 255);
         writeDxfHatchPolygonEntity(s, ring, layer, -1);
         st.trueColorOverride = symbolColor;
-        st.transparency = restore.transparency;
+        st.transparency = restore.savedTransparency();
     };
 
     for (const Primitive& p : primitives(shapeId)) {

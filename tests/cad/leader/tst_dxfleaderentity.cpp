@@ -83,6 +83,8 @@ private slots:
     void arrowOff();
     void transformScales();
     void textBlock();
+    void textIsEscaped_data();
+    void textIsEscaped();
     void textColours_data();
     void textColours();
     void exportErrors();
@@ -154,6 +156,32 @@ void TstDxfLeaderEntity::textBlock()
     empty.insert("content_type", 2);
     const QList<Pair> e = written(empty);
     QCOMPARE(values(e, 304).first(), QString());
+}
+
+// The user's text and family can never open MTEXT codes of their own or break the line.
+void TstDxfLeaderEntity::textIsEscaped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("backslash") << "C:\\planos\\P1" << "Arial" << "{\\fArial|b0|i0;C:\\\\planos\\\\P1}";
+    QTest::newRow("braces") << "{\\fCourier;x}" << "Arial" << "{\\fArial|b0|i0;\\{\\\\fCourier;x\\}}";
+    QTest::newRow("CR LF and CR") << "A\r\nB\rC\nD" << "Arial" << "{\\fArial|b0|i0;A\\PB\\PC\\PD}";
+    QTest::newRow("family codes") << "x" << "Ari;al|b1}{\\\n" << "{\\fArialb1|b0|i0;x}";
+    QTest::newRow("placeholders") << "%2 %4" << "%3" << "{\\f%3|b0|i0;%2 %4}";
+}
+
+void TstDxfLeaderEntity::textIsEscaped()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFETCH(QString, expected);
+    QJsonObject l = leader(QJsonArray{QJsonArray{0, 0}, QJsonArray{5, 5}});
+    l.insert("text", text);
+    l.insert("font_family", family);
+    const QString content = values(written(l), 304).first();
+    QCOMPARE(content, expected);
+    QVERIFY(!content.contains(u'\r') && !content.contains(u'\n'));
 }
 
 void TstDxfLeaderEntity::textColours_data()

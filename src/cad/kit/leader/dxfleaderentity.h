@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cad/text/cadtextcodes.h"
 #include "model/entities/dxfleader.h"
 
 #include <QColor>
@@ -36,15 +37,17 @@ inline int textColour(const QJsonObject& leader)
 
 inline QString contentText(const QJsonObject& leader)
 {
-    QString text = leader.value(QLatin1String("text")).toString();
+    const QString text = leader.value(QLatin1String("text")).toString();
     if (text.isEmpty())
         return text;
-    text.replace(QLatin1Char('\n'), QLatin1String("\\P"));
+    // The text is the user's: its backslashes and braces must not open MTEXT codes, and a line
+    // break (also a lone CR) is a paragraph, never a raw break in the file.
+    // One multi-argument arg(): a "%2" inside the family or the text stays as it is.
     return QStringLiteral("{\\f%1|b%2|i%3;%4}")
-        .arg(leader.value(QLatin1String("font_family")).toString(QStringLiteral("Arial")))
-        .arg(leader.value(QLatin1String("bold")).toBool(false) ? 1 : 0)
-        .arg(leader.value(QLatin1String("italic")).toBool(false) ? 1 : 0)
-        .arg(text);
+        .arg(cadMTextFontCodeFamily(leader.value(QLatin1String("font_family")).toString(QStringLiteral("Arial"))),
+             leader.value(QLatin1String("bold")).toBool(false) ? QStringLiteral("1") : QStringLiteral("0"),
+             leader.value(QLatin1String("italic")).toBool(false) ? QStringLiteral("1") : QStringLiteral("0"),
+             cadTextAsMTextContent(text));
 }
 
 } // namespace entityDetail

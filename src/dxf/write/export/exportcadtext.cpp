@@ -1,11 +1,28 @@
 #include "dxf/write/export/exportcadtext.h"
 
+#include "cad/text/projecttextpaint.h"
+#include "dxf/write/dxfentitywriters.h"
 #include "dxf/write/dxflayername.h"
 #include "model/file/jsonfieldreaders.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QJsonArray>
+#include <QTextStream>
 
 #include <cmath>
+
+QColor exportColorFromJson(const QJsonObject& o)
+{
+    using namespace Corva::FileRead;
+    const QColor hex = QColor::fromString(string(o, QStringLiteral("color_hex")).trimmed());
+    if (hex.isValid())
+        return hex;
+    const int cr = integer(o, QStringLiteral("color_r"), -1), cg = integer(o, QStringLiteral("color_g"), -1),
+              cb = integer(o, QStringLiteral("color_b"), -1);
+    return (cr >= 0 && cg >= 0 && cb >= 0) ? QColor(std::min(cr, 255), std::min(cg, 255), std::min(cb, 255))
+                                           : QColor();
+}
 
 QList<ExportCadText> parseCadTexts(const QJsonObject& project)
 {
@@ -38,17 +55,43 @@ QList<ExportCadText> parseCadTexts(const QJsonObject& project)
         r.attachmentPoint = std::clamp(
             integer(o, QStringLiteral("attachment_point"), integer(o, QStringLiteral("attachmentPoint"), 7)), 1, 9);
         r.colorAci = integer(o, QStringLiteral("color_aci"), -1);
-        r.color = QColor::fromString(string(o, QStringLiteral("color_hex")).trimmed());
-        if (!r.color.isValid()) {
-            const int cr = integer(o, QStringLiteral("color_r"), -1), cg = integer(o, QStringLiteral("color_g"), -1),
-                      cb = integer(o, QStringLiteral("color_b"), -1);
-            r.color = (cr >= 0 && cg >= 0 && cb >= 0) ? QColor(std::min(cr, 255), std::min(cg, 255), std::min(cb, 255))
-                                                      : QColor();
-        }
+        r.color = exportColorFromJson(o);
         r.bold = boolean(o, QStringLiteral("bold"), false);
         r.italic = boolean(o, QStringLiteral("italic"), false);
         if (!r.text.isEmpty())
             out.append(r);
     }
     return out;
+}
+
+void writeLegacyProjectText(QTextStream& s, const ExportCadText& text, const QPointF& origin,
+                            const QFont& font, int colorIndex, double scale, double size,
+                            double rotationDeg)
+{
+    Qt::Alignment flags;
+    if (text.alignment == QLatin1StringView("right"))
+        flags |= Qt::AlignRight;
+    else if (text.alignment == QLatin1StringView("center"))
+        flags |= Qt::AlignHCenter;
+    else
+        flags |= Qt::AlignLeft;
+    if (text.attachmentPoint >= 1 && text.attachmentPoint <= 3)
+        flags |= Qt::AlignTop;
+    else if (text.attachmentPoint >= 4 && text.attachmentPoint <= 6)
+        flags |= Qt::AlignVCenter;
+    else
+        flags |= Qt::AlignBottom;
+    const QList<Corva::ProjectTextPaint::BaselineLine> lines = Corva::ProjectTextPaint::legacyBaselines(
+        font, text.text, size, text.widthFactor, flags, text.lineSpacingFactor);
+    const double r = rotationDeg * M_PI / 180.0;
+    const double c = std::cos(r), sn = std::sin(r);
+    const double height = scale * QFontMetricsF(font).capHeight();
+    for (const Corva::ProjectTextPaint::BaselineLine& line : lines) {
+        if (line.text.trimmed().isEmpty())
+            continue;
+        const double x = line.baseline.x(), y = line.baseline.y();
+        writeDxfTextEntity(s, origin.x() + scale * x * c + scale * y * sn,
+                           origin.y() + scale * x * sn - scale * y * c, height, line.text,
+                           text.layerName, rotationDeg, 0, 0, colorIndex, text.widthFactor, true, 0.0);
+    }
 }

@@ -15,6 +15,10 @@ QString formatDimensionMeasurement(double value, const DimensionTextUnits& units
         if (std::isfinite(steps))
             v = steps * units.round_off;
     }
+    // A length that is not finite has no readable text; writing "nan" or "inf" into a drawing
+    // would only be noise.
+    if (!std::isfinite(v))
+        return {};
     const int decimals = std::clamp(units.unit_decimals < 0 ? defaultDecimals : units.unit_decimals, 0, 12);
     QString text = QString::number(v, 'f', decimals);
     if (text.startsWith(QLatin1Char('-')) && text.count(QLatin1Char('0')) + text.count(QLatin1Char('.')) == text.size() - 1)

@@ -11,7 +11,7 @@ namespace Corva {
 // when the step is positive), written with the units' decimals (`defaultDecimals` when the
 // units' count is negative; never below 0 nor above 12), without trailing zeros or the leading
 // zero when the units ask for it, with a comma when the units' separator is ",", between the
-// units' prefix and suffix.
+// units' prefix and suffix. A value that is not finite gives an empty text.
 QString formatDimensionMeasurement(double value, const DimensionTextUnits& units, int defaultDecimals);
 
 } // namespace Corva
