@@ -542,6 +542,7 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
     cond.captureMode = m_captureMode;
     cond.hasRoadCrossSections = m_hasRoadCrossSections;
     cond.basemapDrawable = basemapDrawable();
+    cond.gridShown = m_showGrid;
     const QList<ScenePass> passes = scenePassOrder(cond);
 
     const bool perf = perfCanvasEnabled() && m_captureMode == VisualCaptureLayerMode::Normal;
@@ -575,6 +576,12 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
             break;
         case ScenePass::TerrainRasters:
             drawTerrainRasters(painter);
+            break;
+        case ScenePass::Grid:
+            drawGrid(painter);
+            break;
+        case ScenePass::TerrainTin:
+            drawTerrainTin(painter);
             break;
         case ScenePass::TerrainContours:
             drawTerrainContours(painter);

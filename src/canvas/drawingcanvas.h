@@ -20,10 +20,12 @@
 #include "canvas/maps/rastertileserver.h"
 #include "canvas/overlay/mapoverlays.h"
 #include "canvas/terrain/terraincontourrendercache.h"
+#include "canvas/terrain/terraintinedges.h"
 #include "model/maps/terrain/terraincontourstyle.h"
 #include "model/maps/externalmaplayer.h"
 #include "dxf/dxfbridge.h"
 
+#include <QBitArray>
 #include <QList>
 #include <QOpenGLWidget>
 #include <QPixmap>
@@ -325,6 +327,14 @@ public:
     const Corva::TerrainContourRenderCache& terrainContourRenderCache() const { return m_contourCache; }
     void drawTerrainContourAreaOverlay(QPainter& painter);
 
+    // --- TIN and grid ---
+    Corva::TinEdgeHit findClosestTinEdge(const QPointF& world) const;
+    int findClosestTinVertex(const QPointF& world, double* distance = nullptr) const;
+    void setShowGrid(bool on);
+    bool showGrid() const { return m_showGrid; }
+    // World spacing of the drawn minor grid lines, or 0 when no grid shows at this zoom.
+    double currentGridWorldSpacing() const;
+
     // --- Soft scene stroke ---
     // Soft-stroke frames: switched on, not during a wheel zoom, at a ratio of at least 1.75.
     bool softStrokeFrameWanted() const;
@@ -479,6 +489,22 @@ private:
     Corva::TerrainContourStyle m_contourStyle;
     void drawTerrainContours(QPainter& painter);
     void drawTerrainContourLabels(QPainter& painter, const QList<int>& lines, const QRectF& visible);
+
+    // --- TIN and grid ---
+    QList<std::uint64_t> m_tinEdges;
+    struct TinEdgeKey
+    {
+        const void* triangles = nullptr;
+        const void* vertices = nullptr;
+        qsizetype triangleCount = 0;
+        qsizetype vertexCount = 0;
+        bool operator==(const TinEdgeKey&) const = default;
+    } m_tinEdgeKey;
+    QBitArray m_tinEdgePixelMask;
+    bool m_showGrid = false;
+    void rebuildTinEdgeRenderCacheIfNeeded();
+    void drawTerrainTin(QPainter& painter);
+    void drawGrid(QPainter& painter);
 
     // --- Soft scene stroke ---
     // Paints the scene into the image with the thread's raster clip naming it, inside a
