@@ -111,6 +111,7 @@ void DrawingCanvas::zoomIn()
 {
     syncViewSize();
     m_view.zoomIn();
+    schedulePointCloudHighQualityRefresh();
     update();
 }
 
@@ -118,6 +119,7 @@ void DrawingCanvas::zoomOut()
 {
     syncViewSize();
     m_view.zoomOut();
+    schedulePointCloudHighQualityRefresh();
     update();
 }
 
@@ -577,6 +579,9 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
         case ScenePass::TerrainRasters:
             drawTerrainRasters(painter);
             break;
+        case ScenePass::PointClouds:
+            drawPointClouds(painter);
+            break;
         case ScenePass::Grid:
             drawGrid(painter);
             break;
@@ -948,6 +953,7 @@ void DrawingCanvas::wheelEvent(QWheelEvent* event)
         return;
     }
     m_view.wheelZoom(delta, event->position());
+    schedulePointCloudHighQualityRefresh();
     if (m_toggles.zoomHairlineMode) {
         m_wheelZoomActive = true;
         m_wheelSettleTimer->start();

@@ -50,6 +50,7 @@ struct SupportPointCallout;
 struct TerrainContourSet;
 struct TerrainTinSurface;
 struct TerrainRasterRenderData;
+struct PointCloudRenderData;
 } // namespace Corva
 
 class DrawingCanvas : public QOpenGLWidget
@@ -327,6 +328,12 @@ public:
     const Corva::TerrainContourRenderCache& terrainContourRenderCache() const { return m_contourCache; }
     void drawTerrainContourAreaOverlay(QPainter& painter);
 
+    // --- Point clouds ---
+    void setPointClouds(const QList<Corva::PointCloudRenderData>* clouds);
+    // Every zoom step: full-quality clouds come back 160 ms after the last one.
+    void schedulePointCloudHighQualityRefresh();
+    bool pointCloudRefreshPending() const { return m_pointCloudRefreshPending; }
+
     // --- TIN and grid ---
     Corva::TinEdgeHit findClosestTinEdge(const QPointF& world) const;
     int findClosestTinVertex(const QPointF& world, double* distance = nullptr) const;
@@ -489,6 +496,14 @@ private:
     Corva::TerrainContourStyle m_contourStyle;
     void drawTerrainContours(QPainter& painter);
     void drawTerrainContourLabels(QPainter& painter, const QList<int>& lines, const QRectF& visible);
+
+    // --- Point clouds ---
+    const QList<Corva::PointCloudRenderData>* m_pointClouds = nullptr;
+    qint64 m_pointCloudZoomStampMs = 0;
+    bool m_pointCloudRefreshPending = false;
+    QTimer* m_pointCloudRefreshTimer = nullptr;
+    void finishPointCloudHighQualityRefresh();
+    void drawPointClouds(QPainter& painter);
 
     // --- TIN and grid ---
     QList<std::uint64_t> m_tinEdges;
