@@ -111,6 +111,7 @@ void DrawingCanvas::zoomIn()
 {
     syncViewSize();
     m_view.zoomIn();
+    schedulePointCloudHighQualityRefresh();
     update();
 }
 
@@ -118,6 +119,7 @@ void DrawingCanvas::zoomOut()
 {
     syncViewSize();
     m_view.zoomOut();
+    schedulePointCloudHighQualityRefresh();
     update();
 }
 
@@ -544,6 +546,7 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
     cond.captureMode = m_captureMode;
     cond.hasRoadCrossSections = m_hasRoadCrossSections;
     cond.basemapDrawable = basemapDrawable();
+    cond.gridShown = m_showGrid;
     const QList<ScenePass> passes = scenePassOrder(cond);
 
     const bool perf = perfCanvasEnabled() && m_captureMode == VisualCaptureLayerMode::Normal;
@@ -577,6 +580,15 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
             break;
         case ScenePass::TerrainRasters:
             drawTerrainRasters(painter);
+            break;
+        case ScenePass::PointClouds:
+            drawPointClouds(painter);
+            break;
+        case ScenePass::Grid:
+            drawGrid(painter);
+            break;
+        case ScenePass::TerrainTin:
+            drawTerrainTin(painter);
             break;
         case ScenePass::TerrainContours:
             drawTerrainContours(painter);
@@ -785,6 +797,7 @@ void DrawingCanvas::wheelEvent(QWheelEvent* event)
         return;
     }
     m_view.wheelZoom(delta, event->position());
+    schedulePointCloudHighQualityRefresh();
     if (m_toggles.zoomHairlineMode) {
         m_wheelZoomActive = true;
         m_wheelSettleTimer->start();

@@ -36,6 +36,7 @@
 #include "canvas/maps/rastertileserver.h"
 #include "canvas/overlay/mapoverlays.h"
 #include "canvas/terrain/terraincontourrendercache.h"
+#include "canvas/terrain/terraintinedges.h"
 #include "model/maps/terrain/terraincontourstyle.h"
 #include "model/maps/externalmaplayer.h"
 #include "canvas/lots/sharedvertexlabels.h"
@@ -56,6 +57,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QBitArray>
 #include <QList>
 #include <QOpenGLWidget>
 #include <QPixmap>
@@ -83,6 +85,7 @@ struct TerrainContourSet;
 struct TerrainTinSurface;
 struct TerrainRasterRenderData;
 struct LayerDef;
+struct PointCloudRenderData;
 } // namespace Corva
 
 class DrawingCanvas : public QOpenGLWidget
@@ -359,6 +362,20 @@ public:
     QList<int> queryTerrainContourCandidateIndices(const QRectF& worldRect) const;
     const Corva::TerrainContourRenderCache& terrainContourRenderCache() const { return m_contourCache; }
     void drawTerrainContourAreaOverlay(QPainter& painter);
+
+    // --- Point clouds ---
+    void setPointClouds(const QList<Corva::PointCloudRenderData>* clouds);
+    // Every zoom step: full-quality clouds come back 160 ms after the last one.
+    void schedulePointCloudHighQualityRefresh();
+    bool pointCloudRefreshPending() const { return m_pointCloudRefreshPending; }
+
+    // --- TIN and grid ---
+    Corva::TinEdgeHit findClosestTinEdge(const QPointF& world) const;
+    int findClosestTinVertex(const QPointF& world, double* distance = nullptr) const;
+    void setShowGrid(bool on);
+    bool showGrid() const { return m_showGrid; }
+    // World spacing of the drawn minor grid lines, or 0 when no grid shows at this zoom.
+    double currentGridWorldSpacing() const;
 
     // --- Soft scene stroke ---
     // Soft-stroke frames: switched on, not during a wheel zoom, at a ratio of at least 1.75.
@@ -763,6 +780,30 @@ private:
     Corva::TerrainContourStyle m_contourStyle;
     void drawTerrainContours(QPainter& painter);
     void drawTerrainContourLabels(QPainter& painter, const QList<int>& lines, const QRectF& visible);
+
+    // --- Point clouds ---
+    const QList<Corva::PointCloudRenderData>* m_pointClouds = nullptr;
+    qint64 m_pointCloudZoomStampMs = 0;
+    bool m_pointCloudRefreshPending = false;
+    QTimer* m_pointCloudRefreshTimer = nullptr;
+    void finishPointCloudHighQualityRefresh();
+    void drawPointClouds(QPainter& painter);
+
+    // --- TIN and grid ---
+    QList<std::uint64_t> m_tinEdges;
+    struct TinEdgeKey
+    {
+        const void* triangles = nullptr;
+        const void* vertices = nullptr;
+        qsizetype triangleCount = 0;
+        qsizetype vertexCount = 0;
+        bool operator==(const TinEdgeKey&) const = default;
+    } m_tinEdgeKey;
+    QBitArray m_tinEdgePixelMask;
+    bool m_showGrid = false;
+    void rebuildTinEdgeRenderCacheIfNeeded();
+    void drawTerrainTin(QPainter& painter);
+    void drawGrid(QPainter& painter);
 
     // --- Soft scene stroke ---
     // Paints the scene into the image with the thread's raster clip naming it, inside a

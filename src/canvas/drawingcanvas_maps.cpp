@@ -2,6 +2,7 @@
 
 #include "canvas/maps/externalmaplayerpass.h"
 #include "canvas/maps/mapserviceaddress.h"
+#include "geo/coordinatetransformer.h"
 
 #include <QTimer>
 
@@ -116,7 +117,7 @@ void DrawingCanvas::setProjectCoordinateSystem(const CoordSystemParams& params)
 
 void DrawingCanvas::setGeoReference(const GeographicReference& reference)
 {
-    setProjectCoordinateSystem(coordinateSystemFromReference(reference));
+    setProjectCoordinateSystem(coordSystemParamsFor(reference));
 }
 
 bool DrawingCanvas::shouldApplyEmptyPeruBasemapHomeView() const

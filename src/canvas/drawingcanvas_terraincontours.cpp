@@ -8,7 +8,6 @@
 #include "model/maps/terrain/terraincontourset.h"
 
 #include <QCoreApplication>
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -181,16 +180,8 @@ void DrawingCanvas::drawTerrainContourAreaOverlay(QPainter& painter)
     painter.setPen(pen);
     painter.setBrush(QColor(255, 167, 38, 22));
     painter.drawPolygon(screen);
-    const QString caption = QCoreApplication::translate("DrawingCanvas", "Área de generación de curvas");
-    const QFont font(QStringLiteral("Arial"), 8);
-    painter.setFont(font);
-    const QRectF box = QFontMetricsF(font).boundingRect(caption)
-                           .translated(screen.boundingRect().topLeft() + QPointF(6, -8))
-                           .adjusted(-4, -2, 4, 2);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 220));
-    painter.drawRect(box);
-    painter.setPen(QColor(190, 92, 0));
-    painter.drawText(box, Qt::AlignCenter, caption);
+    paintOverlayCaption(painter, screen.boundingRect().topLeft() + QPointF(6, -8),
+                        QCoreApplication::translate("DrawingCanvas", "Área de generación de curvas"),
+                        QColor(255, 255, 255, 220), QColor(190, 92, 0));
     painter.restore();
 }

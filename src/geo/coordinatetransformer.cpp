@@ -8,9 +8,7 @@
 
 namespace Corva {
 
-namespace {
-
-CoordSystemParams paramsFor(const GeographicReference& ref)
+CoordSystemParams coordSystemParamsFor(const GeographicReference& ref)
 {
     CoordSystemParams p;
     p.coordinate_mode = QStringLiteral("utm");
@@ -21,6 +19,8 @@ CoordSystemParams paramsFor(const GeographicReference& ref)
     p.projected_system_id.clear();
     return p;
 }
+
+namespace {
 
 void zero(double* a, double* b)
 {
@@ -67,7 +67,7 @@ void CoordinateTransformer::localToGeographic(double easting, double northing, d
         zero(latitude, longitude);
         return;
     }
-    if (!ProjectedCrsTransformService::projectUtmToGeographic(paramsFor(reference), easting,
+    if (!ProjectedCrsTransformService::projectUtmToGeographic(coordSystemParamsFor(reference), easting,
                                                               northing, latitude, longitude))
         zero(latitude, longitude);
 }
@@ -79,7 +79,7 @@ void CoordinateTransformer::geographicToLocal(double latitude, double longitude,
         zero(easting, northing);
         return;
     }
-    if (!ProjectedCrsTransformService::geographicToProjectUtm(paramsFor(reference), latitude,
+    if (!ProjectedCrsTransformService::geographicToProjectUtm(coordSystemParamsFor(reference), latitude,
                                                               longitude, easting, northing))
         zero(easting, northing);
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "geo/coordsystemparams.h"
 #include "geo/geographicreference.h"
 
 namespace Corva {
+
+// The UTM system of a reference point: PSAD 56 when its datum name is exactly "PSAD56", else
+// WGS 84, with the name as the datum label.
+CoordSystemParams coordSystemParamsFor(const GeographicReference& reference);
 
 // The conversions of ProjectedCrsTransformService for one UTM reference point's system.
 class CoordinateTransformer

@@ -119,18 +119,6 @@ bool coordinateSystemChanged(const CoordSystemParams& stored, const CoordSystemP
         || stored.projected_system_id != next.projected_system_id;
 }
 
-CoordSystemParams coordinateSystemFromReference(const GeographicReference& reference)
-{
-    CoordSystemParams params;
-    params.coordinate_mode = QStringLiteral("utm");
-    params.zone = reference.zone;
-    params.hemisphere = reference.hemisphere;
-    params.datum = reference.datum == QLatin1String("PSAD56") ? Datum::PSAD56 : Datum::WGS84;
-    params.datum_label = reference.datum;
-    params.projected_system_id.clear();
-    return params;
-}
-
 QString basemapProviderKey(const QString& current, const QString& text)
 {
     const QString key = text.trimmed();

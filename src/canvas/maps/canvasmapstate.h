@@ -63,9 +63,6 @@ std::optional<double> gnssFollowScale(const CanvasViewTransform& view, const QPo
 // normalised datum, coordinate mode text or custom projected system.
 bool coordinateSystemChanged(const CoordSystemParams& stored, const CoordSystemParams& next);
 
-// A UTM system from a geographic reference: PSAD 56 when its datum name is exactly "PSAD56".
-CoordSystemParams coordinateSystemFromReference(const GeographicReference& reference);
-
 // The provider key: the trimmed text, or the current key when the text is blank.
 QString basemapProviderKey(const QString& current, const QString& text);
 

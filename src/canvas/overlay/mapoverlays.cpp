@@ -78,6 +78,20 @@ std::optional<double> gnssAccuracyRadiusPx(double accuracy, double scale)
     return r;
 }
 
+void paintOverlayCaption(QPainter& painter, const QPointF& baseline, const QString& text, const QColor& fill,
+                         const QColor& textColour)
+{
+    painter.save();
+    painter.setFont(overlayFontRegular());
+    const QRectF box = QFontMetricsF(overlayFontRegular()).boundingRect(text).translated(baseline).adjusted(-4, -2, 4, 2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRect(box);
+    painter.setPen(textColour);
+    painter.drawText(box, Qt::AlignCenter, text);
+    painter.restore();
+}
+
 void paintPeruAdminAreaHighlight(QPainter& painter, const CanvasViewTransform& view, const MapHighlight& h)
 {
     QPainterPath path;
@@ -166,16 +180,9 @@ void paintAiAnalysisArea(QPainter& painter, const CanvasViewTransform& view, con
     painter.setPen(cosmetic(QColor(31, 138, 67), 2, Qt::DashLine));
     painter.setBrush(QColor(37, 163, 80, 22));
     painter.drawRect(rect);
-    const QString label = QCoreApplication::translate("DrawingCanvas", "Área de análisis IA");
-    painter.setFont(overlayFontRegular());
-    const QFontMetricsF fm(overlayFontRegular());
-    const QPointF baseline = rect.topLeft() + QPointF(6, -8);
-    const QRectF box = fm.boundingRect(label).translated(baseline).adjusted(-4, -2, 4, 2);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 215));
-    painter.drawRect(box);
-    painter.setPen(QColor(24, 116, 53));
-    painter.drawText(box, Qt::AlignCenter, label);
+    paintOverlayCaption(painter, rect.topLeft() + QPointF(6, -8),
+                        QCoreApplication::translate("DrawingCanvas", "Área de análisis IA"),
+                        QColor(255, 255, 255, 215), QColor(24, 116, 53));
     painter.restore();
 }
 

@@ -34,6 +34,11 @@ QPointF peruCaptionBoxPosition(const QRectF& anchor, const QSizeF& box, const QS
 // The accuracy circle's radius in pixels, or nothing below 4 px (or for no accuracy).
 std::optional<double> gnssAccuracyRadiusPx(double accuracy, double scale);
 
+// A caption of the overlay font (Arial 8) whose baseline starts at `baseline`, on a box of its
+// text grown by 4 pixels left and right and 2 above and below.
+void paintOverlayCaption(QPainter& painter, const QPointF& baseline, const QString& text, const QColor& fill,
+                         const QColor& textColour);
+
 void paintPeruAdminAreaHighlight(QPainter& painter, const CanvasViewTransform& view, const MapHighlight& highlight);
 void paintExternalMapSelectionHighlight(QPainter& painter, const CanvasViewTransform& view,
                                         const MapHighlight& highlight);

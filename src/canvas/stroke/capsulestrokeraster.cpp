@@ -438,8 +438,8 @@ bool strokePolylineImpl(Target& t, const QPointF* input, int count, bool closed,
     } else {
         std::uint32_t* spread = t.spread;
         const int rows = g.rows();
-        for (std::uint32_t index : t.touched) {
-            const std::uint32_t k = cells[index].coverage;
+        // Visits the grid cells of the 3 × 3 neighbourhood of a touched cell.
+        const auto neighbourhood = [cols, rows](std::uint32_t index, auto&& visit) {
             const int cx = int(index % std::uint32_t(cols));
             const int cy = int(index / std::uint32_t(cols));
             for (int dy = -1; dy <= 1; ++dy) {
@@ -448,38 +448,33 @@ bool strokePolylineImpl(Target& t, const QPointF* input, int count, bool closed,
                     continue;
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int x = cx + dx;
-                    if (x < 0 || x >= cols)
-                        continue;
-                    spread[std::size_t(y) * std::size_t(cols) + std::size_t(x)] += k * kKernel[dy + 1][dx + 1];
+                    if (x >= 0 && x < cols)
+                        visit(x, y, kKernel[dy + 1][dx + 1]);
                 }
             }
+        };
+        for (std::uint32_t index : t.touched) {
+            const std::uint32_t k = cells[index].coverage;
+            neighbourhood(index, [&](int x, int y, std::uint32_t weight) {
+                spread[std::size_t(y) * std::size_t(cols) + std::size_t(x)] += k * weight;
+            });
         }
         for (std::uint32_t index : t.touched) {
             cells[index] = detail::Cell{};
-            const int cx = int(index % std::uint32_t(cols));
-            const int cy = int(index / std::uint32_t(cols));
-            for (int dy = -1; dy <= 1; ++dy) {
-                const int y = cy + dy;
-                if (y < 0 || y >= rows)
-                    continue;
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int x = cx + dx;
-                    if (x < 0 || x >= cols)
-                        continue;
-                    std::uint32_t& acc = spread[std::size_t(y) * std::size_t(cols) + std::size_t(x)];
-                    const std::uint32_t v = acc;
-                    if (v == 0)
-                        continue;
-                    acc = 0;
-                    if (v < 32768)
-                        continue;
-                    const int col = g.x0 + x, row = g.y0 + y;
-                    if (col < t.band.x0 || col >= t.band.x1 || row < t.band.y0 || row >= t.band.y1)
-                        continue;
-                    const int k = v >= 255u * 65536u ? 255 : std::min<int>(int((v + 32768) >> 16), 255);
-                    blend(pixelAt(col, row), colour, k);
-                }
-            }
+            neighbourhood(index, [&](int x, int y, std::uint32_t) {
+                std::uint32_t& acc = spread[std::size_t(y) * std::size_t(cols) + std::size_t(x)];
+                const std::uint32_t v = acc;
+                if (v == 0)
+                    return;
+                acc = 0;
+                if (v < 32768)
+                    return;
+                const int col = g.x0 + x, row = g.y0 + y;
+                if (col < t.band.x0 || col >= t.band.x1 || row < t.band.y0 || row >= t.band.y1)
+                    return;
+                const int k = v >= 255u * 65536u ? 255 : std::min<int>(int((v + 32768) >> 16), 255);
+                blend(pixelAt(col, row), colour, k);
+            });
         }
     }
     t.touched.clear();

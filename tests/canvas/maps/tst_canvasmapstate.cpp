@@ -1,5 +1,6 @@
 #include "canvas/drawingcanvas.h"
 #include "canvas/maps/canvasmapstate.h"
+#include "geo/coordinatetransformer.h"
 #include "geo/projectedcrstransformservice.h"
 #include "model/lot/lot.h"
 
@@ -215,9 +216,9 @@ private slots:
         ref.zone = 17;
         ref.hemisphere = QLatin1Char('S');
         ref.datum = QStringLiteral("PSAD56");
-        QCOMPARE(coordinateSystemFromReference(ref).epsgCode(), 24877);
+        QCOMPARE(coordSystemParamsFor(ref).epsgCode(), 24877);
         ref.datum = QStringLiteral("psad56");
-        QCOMPARE(coordinateSystemFromReference(ref).datum, Datum::WGS84);
+        QCOMPARE(coordSystemParamsFor(ref).datum, Datum::WGS84);
     }
 };
 
