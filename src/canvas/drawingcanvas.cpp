@@ -531,6 +531,7 @@ void DrawingCanvas::paintGL()
     else
         drawCanvasScene(p);
     // Live overlays (tool previews, hover, crosshair) are painted here by the input code.
+    Corva::paintInputOverlay(p, inputOverlay());
 }
 
 void DrawingCanvas::drawCanvasScene(QPainter& painter)

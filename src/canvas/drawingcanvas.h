@@ -23,6 +23,7 @@
 #include "canvas/input/movereleasechains.h"
 #include "canvas/input/presschain.h"
 #include "canvas/input/transformpresses.h"
+#include "canvas/input/selectionmarks.h"
 #include "canvas/input/selectionpicks.h"
 #include "cad/snap/snapspatialindex.h"
 #include "cad/snap/snaptarget.h"
@@ -301,6 +302,13 @@ public:
     // The entity highlighted from the open pick menu (type −1... index −1: none).
     const OverlapSelectionCandidate& pickMenuHover() const { return m_pickMenuHover; }
     QTimer* vertexGripHoverTimer() const { return m_vertexGripHoverTimer; }
+    // What the input overlay shows now (hover, grips of the active outline and its live edit,
+    // the selection box, the snap marker), in screen coordinates; paintGL draws it on top.
+    Corva::InputOverlay inputOverlay() const;
+    // Test seam: the overlay alone over a transparent image of the widget's size.
+    QImage renderInputOverlay() const;
+    // The colour of a layer (the fallback when it has no valid one), kept visible on the theme.
+    QColor resolvedLayerColor(const QString& layer, const QColor& fallback) const;
     QTimer* insertVertexHoverTimer() const { return m_insertVertexHoverTimer; }
     bool selectionCyclingEnabled() const { return m_selectionCycling; }
 

@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QPainter>
 #include <QSet>
 #include <QTimer>
 
@@ -1236,4 +1237,79 @@ void DrawingCanvas::mouseDoubleClickEvent(QMouseEvent* event)
         requestOverlayRefresh();
     }
     event->ignore();
+}
+
+// --- Overlay ------------------------------------------------------------------------------
+
+QColor DrawingCanvas::resolvedLayerColor(const QString& layer, const QColor& fallback) const
+{
+    const LayerDef* def = m_inputLayerLookup ? m_inputLayerLookup(layer) : nullptr;
+    const QColor c = def && def->color.isValid() ? def->color : fallback;
+    return adaptBlackWhiteForBg(c, m_theme == Dark);
+}
+
+InputOverlay DrawingCanvas::inputOverlay() const
+{
+    InputOverlay o;
+    o.darkTheme = m_theme == Dark;
+    auto toScreen = [this](const QList<QPointF>& world) {
+        QList<QPointF> out;
+        out.reserve(world.size());
+        for (const QPointF& p : world)
+            out.append(m_view.worldToScreen(p));
+        return out;
+    };
+    const double chord = 0.5 / std::max(m_view.scale(), 1e-9);
+    if (m_hover.index >= 0) {
+        if (m_hover.type == OverlapSelectionCandidate::BaseGeometry && m_baseGeometries
+            && m_hover.index < m_baseGeometries->size()) {
+            bool closed = false;
+            o.hoverOutline = toScreen(baseGeometrySelectionPath(m_baseGeometries->at(m_hover.index), nullptr, chord, &closed));
+            o.hoverClosed = closed;
+        } else if (m_hover.type == OverlapSelectionCandidate::Lot && m_lots && m_hover.index < m_lots->size()) {
+            o.hoverOutline = toScreen(sampledWorldPathPoints(m_lots->at(m_hover.index).vertices, true, std::max(chord, 1e-9), 4096));
+            o.hoverClosed = true;
+        } else if (m_hover.type == OverlapSelectionCandidate::Polyline && m_polylines
+                   && m_hover.index < m_polylines->size()) {
+            for (const Vec3& v : m_polylines->at(m_hover.index).points)
+                o.hoverOutline.append(m_view.worldToScreen(QPointF(v.x, v.y)));
+        }
+    }
+    bool closed = false, isLot = false;
+    if (m_selection.visualCount() <= 30) {
+        if (const QList<Vertex>* chain = activeEditableVertices(&closed, &isLot)) {
+            QList<QPointF> pts;
+            for (const Vertex& v : *chain)
+                pts.append(QPointF(v.pos.x, v.pos.y));
+            if (m_vertexPreview.active && m_vertexPreview.vertex < pts.size())
+                pts[m_vertexPreview.vertex] = m_vertexPreview.preview;
+            if (m_segmentPreview.active && m_segmentPreview.segment < pts.size()) {
+                pts[m_segmentPreview.segment] = m_segmentPreview.newA;
+                pts[(m_segmentPreview.segment + 1) % pts.size()] = m_segmentPreview.newB;
+            }
+            o.activeOutline = toScreen(pts);
+            o.activeClosed = closed;
+            o.hotVertex = m_vertexPreview.active ? m_vertexPreview.vertex : m_hoverMenuVertex;
+            o.hotSegment = m_segmentPreview.active ? m_segmentPreview.segment : m_hoverMenuSegment;
+        }
+    }
+    if (m_pendingClick && m_boxStartWorld != m_boxEndWorld) {
+        o.boxActive = true;
+        o.box = QRectF(m_view.worldToScreen(m_boxStartWorld), m_view.worldToScreen(m_boxEndWorld));
+        o.boxCrossing = boxSelectionModeFor(m_boxStartWorld, m_boxEndWorld) == BoxSelectionMode::Crossing;
+    }
+    if (m_snapResult.kind != SnapCandidate::None) {
+        o.snapShown = true;
+        o.snapPoint = m_view.worldToScreen(m_snapResult.point);
+    }
+    return o;
+}
+
+QImage DrawingCanvas::renderInputOverlay() const
+{
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    paintInputOverlay(p, inputOverlay());
+    return image;
 }

@@ -484,6 +484,52 @@ private slots:
         QCOMPARE(lot.count(), 1);
     }
 
+    // The overlay shows the active lot's grips, the hover outline and a crossing box.
+    void overlayShowsGripsHoverAndBox()
+    {
+        Fixture f;
+        f.canvas.setLots(&f.lots, 0);
+        moveMouse(&f.canvas, px(2, 3.1));
+        const InputOverlay o = f.canvas.inputOverlay();
+        QCOMPARE(o.activeOutline.size(), 4);
+        QVERIFY(o.activeClosed);
+        QVERIFY(o.hoverOutline.size() >= 2);
+        const QImage image = f.canvas.renderInputOverlay();
+        QCOMPARE(image.pixelColor(px(14, 14)), QColor(30, 144, 255)); // the grip's fill at a corner
+        QCOMPARE(image.pixelColor(px(-8, -8)).alpha(), 0);
+        QTest::mousePress(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(-2, -2));
+        moveMouse(&f.canvas, px(-6, -4), Qt::LeftButton);
+        QVERIFY(f.canvas.inputOverlay().boxActive);
+        QVERIFY(f.canvas.inputOverlay().boxCrossing);
+        QTest::mouseRelease(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(-6, -4));
+        QVERIFY(!f.canvas.inputOverlay().boxActive);
+    }
+
+    void layerColourStaysVisible_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<QColor>("layer");
+        QTest::addColumn<QColor>("shown");
+        QTest::newRow("blackOnDark") << int(DrawingCanvas::Dark) << QColor(10, 12, 14) << QColor(255, 255, 255);
+        QTest::newRow("whiteOnLight") << int(DrawingCanvas::Light) << QColor(250, 250, 245) << QColor(0, 0, 0);
+        QTest::newRow("redStays") << int(DrawingCanvas::Dark) << QColor(200, 0, 0) << QColor(200, 0, 0);
+    }
+    void layerColourStaysVisible()
+    {
+        QFETCH(int, theme);
+        QFETCH(QColor, layer);
+        QFETCH(QColor, shown);
+        Fixture f;
+        f.canvas.setCanvasTheme(DrawingCanvas::CanvasTheme(theme));
+        LayerDef def;
+        def.name = QStringLiteral("Cercos");
+        def.color = layer;
+        f.canvas.setInputLayerLookup([&](const QString& n) { return n == def.name ? &def : nullptr; });
+        QCOMPARE(f.canvas.resolvedLayerColor(QStringLiteral("Cercos"), Qt::gray), shown);
+        QCOMPARE(f.canvas.resolvedLayerColor(QStringLiteral("otra"), QColor(1, 2, 3)),
+                 theme == DrawingCanvas::Dark ? QColor(255, 255, 255) : QColor(1, 2, 3));
+    }
+
     void middleDragThroughWindowHandle()
     {
         // Offscreen there is no GL surface to flush a shown QOpenGLWidget into; the xvfb run
