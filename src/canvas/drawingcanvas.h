@@ -302,6 +302,12 @@ public:
     // The entity highlighted from the open pick menu (type −1... index −1: none).
     const OverlapSelectionCandidate& pickMenuHover() const { return m_pickMenuHover; }
     QTimer* vertexGripHoverTimer() const { return m_vertexGripHoverTimer; }
+    // Relative ortho: new segments go straight on or at right angles to the previous one.
+    void setRelativeOrthoEnabled(bool on);
+    bool relativeOrthoEnabled() const { return m_relativeOrtho; }
+    bool relativeOrthoHasReference() const;
+    void noteRelativeOrthoLineCreated(const QPointF& start, const QPointF& end);
+    QList<QPointF> relativeOrthoTrace() const;
     // What the input overlay shows now (hover, grips of the active outline and its live edit,
     // the selection box, the snap marker), in screen coordinates; paintGL draws it on top.
     Corva::InputOverlay inputOverlay() const;
@@ -563,6 +569,8 @@ private:
     bool m_gripPressArmed = false;
     QPointF m_gripPressScreen;
     // Pending grip hover menus: the grip, and where the pointer came to rest.
+    bool m_relativeOrtho = false;
+    QList<QPointF> m_relativeOrthoLine;
     int m_hoverMenuVertex = -1;
     int m_hoverMenuSegment = -1;
     QPoint m_hoverMenuAnchor;

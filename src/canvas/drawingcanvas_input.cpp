@@ -8,6 +8,7 @@
 #include "canvas/canvasgeometry.h"
 #include "canvas/hit/entityhit.h"
 #include "canvas/hit/pickorder.h"
+#include "cad/construct/relativeortho.h"
 #include "model/entities/linedata.h"
 #include "model/entities/polylinedata.h"
 #include "model/entities/textdata.h"
@@ -91,6 +92,8 @@ void DrawingCanvas::setToolMode(ToolMode mode)
         m_cadValues[1].reset();
         m_offsetStage = 0;
         m_offsetText.clear();
+        if (!canvasToolTraits(mode).keepsOrthoReference)
+            m_relativeOrthoLine.clear();
         m_snapResult = SnapResult{};
         m_pendingClick = false;
         finishEditPreview(false);
@@ -603,6 +606,22 @@ QPointF DrawingCanvas::resolveToolPoint(const QPointF& world, Qt::KeyboardModifi
                                         const QPointF& previous)
 {
     m_snapResult = getSnapTarget(world, true, hasPrevious ? std::optional<QPointF>(previous) : std::nullopt);
+    // Relative ortho (unless Shift asks for plain ortho): a strong object snap off the trace wins.
+    const QList<QPointF> trace = relativeOrthoTrace();
+    if (m_relativeOrtho && !(modifiers & Qt::ShiftModifier) && trace.size() >= 2) {
+        constexpr std::uint32_t kStrong = (1u << 2) | (1u << 3) | (1u << 5) | (1u << 8) | (1u << 9);
+        const std::uint32_t mask = m_snapResult.kindMask ? m_snapResult.kindMask
+                                   : m_snapResult.kind != SnapCandidate::None ? (1u << m_snapResult.kind) : 0u;
+        const bool snapWins = (mask & kStrong) && !RelativeOrtho::onTrace(trace, m_snapResult.point);
+        if (!snapWins) {
+            const RelativeOrtho::Result r =
+                RelativeOrtho::constrain(trace, world, 12.0 / std::max(m_view.scale(), 1e-6), true, true);
+            if (r.valid) {
+                m_snapResult = SnapResult{};
+                return r.point;
+            }
+        }
+    }
     const QPointF p = m_snapResult.kind != SnapCandidate::None ? m_snapResult.point : world;
     const bool weakSnap = m_snapResult.kind == SnapCandidate::None || m_snapResult.kind == SnapCandidate::Grid;
     if (hasPrevious && weakSnap && orthoModeActive(modifiers))
@@ -642,6 +661,7 @@ void DrawingCanvas::drawingToolPress(const QPointF& world, Qt::KeyboardModifiers
     const bool chained = m_toolMode == ToolMode::BaseLine || m_toolMode == ToolMode::BasePolygon
                          || m_toolMode == ToolMode::BasePolyline || m_toolMode == ToolMode::Leader;
     const bool hasPrevious = chained && !m_toolPoints.isEmpty();
+    const bool startsLine = m_toolMode == ToolMode::BaseLine && m_toolPoints.points.size() == 1;
     const QPointF p = m_toolMode == ToolMode::TempPoint || m_toolMode == ToolMode::Measure
                           ? (m_snapResult = getSnapTarget(world, true), m_snapResult.kind ? m_snapResult.point : world)
                           : resolveToolPoint(world, modifiers, hasPrevious,
@@ -652,7 +672,13 @@ void DrawingCanvas::drawingToolPress(const QPointF& world, Qt::KeyboardModifiers
     if (m_snapResult.kind != SnapCandidate::None && m_snapResult.hasElevation
         && std::hypot(p.x() - m_snapResult.point.x(), p.y() - m_snapResult.point.y()) <= halfPixel)
         v.z = m_snapResult.elevation;
-    emitCreations(m_toolPoints.place(m_toolMode, p, v));
+    const QList<ToolCreation> created = m_toolPoints.place(m_toolMode, p, v);
+    if (startsLine && !created.isEmpty() && created.first().points.size() == 2) {
+        const Vec3& a = created.first().points.at(0);
+        const Vec3& b = created.first().points.at(1);
+        noteRelativeOrthoLineCreated(QPointF(a.x, a.y), QPointF(b.x, b.y));
+    }
+    emitCreations(created);
     markSnapIndexDirty();
     requestOverlayRefresh();
 }
@@ -1312,4 +1338,61 @@ QImage DrawingCanvas::renderInputOverlay() const
     QPainter p(&image);
     paintInputOverlay(p, inputOverlay());
     return image;
+}
+
+// --- Relative ortho -----------------------------------------------------------------------
+
+void DrawingCanvas::setRelativeOrthoEnabled(bool on)
+{
+    if (m_relativeOrtho == on)
+        return;
+    m_relativeOrtho = on;
+    requestOverlayRefresh();
+}
+
+QList<QPointF> DrawingCanvas::relativeOrthoTrace() const
+{
+    const QList<QPointF>& pts = m_toolPoints.points;
+    switch (m_toolMode) {
+    case ToolMode::BaseLine:
+        // A new line that starts where the previous one ended follows on from it.
+        if (pts.size() == 1 && m_relativeOrthoLine.size() >= 2) {
+            const QPointF d = pts.first() - m_relativeOrthoLine.last();
+            if (std::hypot(d.x(), d.y()) <= 1e-6)
+                return m_relativeOrthoLine;
+        }
+        return {};
+    case ToolMode::BasePolyline:
+    case ToolMode::BasePolygon:
+        return pts;
+    default:
+        return {};
+    }
+}
+
+bool DrawingCanvas::relativeOrthoHasReference() const
+{
+    if (!m_relativeOrtho)
+        return false;
+    const QList<QPointF> trace = relativeOrthoTrace();
+    if (trace.size() < 2)
+        return false;
+    for (qsizetype i = trace.size() - 2; i >= 0; --i) {
+        const QPointF d = trace[i] - trace.last();
+        if (std::hypot(d.x(), d.y()) > 1e-6)
+            return true;
+    }
+    return false;
+}
+
+void DrawingCanvas::noteRelativeOrthoLineCreated(const QPointF& start, const QPointF& end)
+{
+    if (m_relativeOrthoLine.size() >= 2) {
+        const QPointF d = m_relativeOrthoLine.last() - start;
+        if (std::hypot(d.x(), d.y()) <= 1e-6) {
+            m_relativeOrthoLine.append(end);
+            return;
+        }
+    }
+    m_relativeOrthoLine = {start, end};
 }

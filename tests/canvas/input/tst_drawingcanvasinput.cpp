@@ -530,6 +530,29 @@ private slots:
                  theme == DrawingCanvas::Dark ? QColor(255, 255, 255) : QColor(1, 2, 3));
     }
 
+    // With relative ortho the third polyline point goes at a right angle to the second side,
+    // whatever the drawing axes; Shift falls back to plain ortho.
+    void relativeOrthoSquaresOffPreviousSide()
+    {
+        Fixture f;
+        f.canvas.setSnapEnabled(false);
+        f.canvas.setRelativeOrthoEnabled(true);
+        f.canvas.setToolMode(DrawingCanvas::ToolMode::BasePolyline);
+        QSignalSpy created(&f.canvas, &DrawingCanvas::polylineCreated);
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(-10, -10));
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(-2, -4)); // slanted side
+        QVERIFY(f.canvas.relativeOrthoHasReference());
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(-6, 2));
+        QTest::keyClick(&f.canvas, Qt::Key_Return);
+        QCOMPARE(created.count(), 1);
+        const auto pts = created.first().at(0).value<QList<Vec3>>();
+        QCOMPARE(pts.size(), 3);
+        const QPointF s1(pts[1].x - pts[0].x, pts[1].y - pts[0].y);
+        const QPointF s2(pts[2].x - pts[1].x, pts[2].y - pts[1].y);
+        QVERIFY(std::abs(s1.x() * s2.x() + s1.y() * s2.y()) < 1e-9); // perpendicular sides
+        QVERIFY(std::hypot(s2.x(), s2.y()) > 1.0);
+    }
+
     void middleDragThroughWindowHandle()
     {
         // Offscreen there is no GL surface to flush a shown QOpenGLWidget into; the xvfb run
