@@ -398,6 +398,8 @@ signals:
     void baseGeometryVertexMoved(int geometry, int vertex, const Corva::Vec3& position);
     void segmentMoved(int lot, int segment, const Corva::Vec3& start, const Corva::Vec3& end);
     void baseGeometrySegmentMoved(int geometry, int segment, const Corva::Vec3& start, const Corva::Vec3& end);
+    void polylineVertexMoved(int polyline, int vertex, const Corva::Vec3& position);
+    void polylineSegmentMoved(int polyline, int segment, double dx, double dy);
     void boxSelectionCompleted(const QList<int>& lots, const QList<int>& surveyPoints, const QList<int>& polylines,
                                const QList<int>& baseGeometries, const QList<int>& projectTexts,
                                const QList<int>& dimensions, const QList<int>& supportPointCallouts);
@@ -535,8 +537,9 @@ private:
     void addBoxSelectionMatchesToSets(const QRectF& rect, Corva::BoxSelectionMode mode);
     void finishSelectionGesture(const QPointF& releaseScreen);
     // The outline whose grips the selection tool offers: the active lot's ring, else the active
-    // base geometry's chain (not for circles, arcs and hatches); null when neither.
-    const QList<Corva::Vertex>* activeEditableVertices(bool* closed, bool* isLot) const;
+    // base geometry's chain (not for circles, arcs and hatches), else the active polyline's
+    // points; empty when none. `kind`: 0 lot, 1 base geometry, 2 polyline.
+    QList<Corva::Vertex> activeEditableVertices(bool* closed, int* kind) const;
     bool gripPress(const QPointF& world);
     void updateEditPreview(const QPointF& world, Qt::KeyboardModifiers modifiers);
     void finishEditPreview(bool commit);
@@ -565,7 +568,7 @@ private:
     Corva::DrawingToolPoints m_toolPoints;
     Corva::VertexMovePreview m_vertexPreview;
     Corva::SegmentMovePreview m_segmentPreview;
-    bool m_editPreviewOnLot = false;
+    int m_editPreviewKind = 0;
     bool m_gripPressArmed = false;
     QPointF m_gripPressScreen;
     // Pending grip hover menus: the grip, and where the pointer came to rest.

@@ -950,49 +950,67 @@ void DrawingCanvas::addBoxSelectionMatchesToSets(const QRectF& rect, BoxSelectio
 
 // --- Grips and edit previews --------------------------------------------------------------
 
-const QList<Vertex>* DrawingCanvas::activeEditableVertices(bool* closed, bool* isLot) const
+QList<Vertex> DrawingCanvas::activeEditableVertices(bool* closed, int* kind) const
 {
     if (m_lots && m_selection.lots.active >= 0 && m_selection.lots.active < m_lots->size()) {
         *closed = true;
-        *isLot = true;
-        return &m_lots->at(m_selection.lots.active).vertices;
+        *kind = 0;
+        return m_lots->at(m_selection.lots.active).vertices;
     }
     const int b = m_selection.baseGeometries.active;
-    if (!m_baseGeometries || b < 0 || b >= m_baseGeometries->size())
-        return nullptr;
-    const LineData& line = m_baseGeometries->at(b);
-    const QString type = line.entity_type.trimmed().toUpper();
-    if (isCircleLineData(line) || type == QLatin1String("ARC") || type == QLatin1String("ELLIPSE")
-        || (!line.hatch.isEmpty() && type == QLatin1String("HATCH")))
-        return nullptr;
-    *closed = line.geometry_type.trimmed().compare(QLatin1String("polygon"), Qt::CaseInsensitive) == 0
-              || isClosedBasePolyline(line);
-    *isLot = false;
-    return &line.vertices;
+    if (m_baseGeometries && b >= 0 && b < m_baseGeometries->size()) {
+        const LineData& line = m_baseGeometries->at(b);
+        const QString type = line.entity_type.trimmed().toUpper();
+        if (isCircleLineData(line) || type == QLatin1String("ARC") || type == QLatin1String("ELLIPSE")
+            || (!line.hatch.isEmpty() && type == QLatin1String("HATCH")))
+            return {};
+        *closed = line.geometry_type.trimmed().compare(QLatin1String("polygon"), Qt::CaseInsensitive) == 0
+                  || isClosedBasePolyline(line);
+        *kind = 1;
+        return line.vertices;
+    }
+    const int p = m_selection.polylines.active;
+    if (!m_polylines || p < 0 || p >= m_polylines->size())
+        return {};
+    // A polyline closed by a repeated first point offers that corner once.
+    const PolylineData& pl = m_polylines->at(p);
+    *closed = false;
+    *kind = 2;
+    QList<Vertex> chain;
+    for (qsizetype i = 0; i < pl.points.size(); ++i) {
+        Vertex v;
+        v.pos = pl.points[i];
+        v.bulge = pl.bulges.size() == pl.points.size() ? pl.bulges[i] : 0.0;
+        chain.append(v);
+    }
+    return chain;
 }
 
 bool DrawingCanvas::gripPress(const QPointF& world)
 {
     if (m_selection.visualCount() > 30)
         return false;
-    bool closed = false, isLot = false;
-    const QList<Vertex>* chain = activeEditableVertices(&closed, &isLot);
-    if (!chain || chain->isEmpty())
+    bool closed = false;
+    int kind = 0;
+    const QList<Vertex> chain = activeEditableVertices(&closed, &kind);
+    if (chain.isEmpty())
         return false;
     const double t = farZoomPickTolerance(10.0, m_view.scale());
-    const int target = isLot ? m_selection.lots.active : m_selection.baseGeometries.active;
-    const int vertex = findVertexGrip(*chain, world, t);
+    const int target = kind == 0 ? m_selection.lots.active
+                       : kind == 1 ? m_selection.baseGeometries.active
+                                   : m_selection.polylines.active;
+    const int vertex = findVertexGrip(chain, world, t);
     if (vertex >= 0) {
         m_segmentPreview.finish(false);
-        m_vertexPreview.begin(target, vertex, chain->at(vertex).pos);
+        m_vertexPreview.begin(target, vertex, chain.at(vertex).pos);
     } else {
-        const int segment = findMidpointGrip(*chain, closed, world, t);
-        if (segment < 0 || !m_segmentPreview.begin(target, *chain, closed, segment))
+        const int segment = findMidpointGrip(chain, closed, world, t);
+        if (segment < 0 || !m_segmentPreview.begin(target, chain, closed, segment))
             return false;
         m_vertexPreview.finish(false);
         emit selectionChanged();
     }
-    m_editPreviewOnLot = isLot;
+    m_editPreviewKind = kind;
     m_gripPressArmed = true;
     m_gripPressScreen = m_view.worldToScreen(world);
     m_snapResult = SnapResult{};
@@ -1021,18 +1039,24 @@ void DrawingCanvas::updateEditPreview(const QPointF& world, Qt::KeyboardModifier
 
 void DrawingCanvas::finishEditPreview(bool commit)
 {
+    const Vec3 segmentStart = m_segmentPreview.startA;
     if (const auto edit = m_vertexPreview.finish(commit)) {
-        if (m_editPreviewOnLot)
+        if (m_editPreviewKind == 0)
             emit vertexMoved(edit->target, edit->vertex, edit->position);
-        else
+        else if (m_editPreviewKind == 1)
             emit baseGeometryVertexMoved(edit->target, edit->vertex, edit->position);
+        else
+            emit polylineVertexMoved(edit->target, edit->vertex, edit->position);
         markSnapIndexDirty();
     }
     if (const auto edit = m_segmentPreview.finish(commit)) {
-        if (m_editPreviewOnLot)
+        if (m_editPreviewKind == 0)
             emit segmentMoved(edit->target, edit->segment, edit->start, edit->end);
-        else
+        else if (m_editPreviewKind == 1)
             emit baseGeometrySegmentMoved(edit->target, edit->segment, edit->start, edit->end);
+        else
+            emit polylineSegmentMoved(edit->target, edit->segment, edit->start.x - segmentStart.x,
+                                      edit->start.y - segmentStart.y);
         markSnapIndexDirty();
     }
     m_snapResult = SnapResult{};
@@ -1197,8 +1221,10 @@ void DrawingCanvas::scheduleGripHoverMenus(const QPointF& world, const QPoint& g
                 emit insertVertexHoverMenuRequested(m_hoverMenuSegment, m_hoverMenuAnchor);
         });
     }
-    bool closed = false, isLot = false;
-    const QList<Vertex>* chain = activeEditableVertices(&closed, &isLot);
+    bool closed = false;
+    int kind = 0;
+    const QList<Vertex> editable = activeEditableVertices(&closed, &kind);
+    const QList<Vertex>* chain = editable.isEmpty() ? nullptr : &editable;
     if (m_toolMode != ToolMode::Select || !chain || m_selection.visualCount() > 30 || m_vertexPreview.active
         || m_segmentPreview.active || QGuiApplication::mouseButtons() != Qt::NoButton) {
         cancelGripHoverMenus();
@@ -1301,11 +1327,13 @@ InputOverlay DrawingCanvas::inputOverlay() const
                 o.hoverOutline.append(m_view.worldToScreen(QPointF(v.x, v.y)));
         }
     }
-    bool closed = false, isLot = false;
+    bool closed = false;
+    int kind = 0;
     if (m_selection.visualCount() <= 30) {
-        if (const QList<Vertex>* chain = activeEditableVertices(&closed, &isLot)) {
+        const QList<Vertex> chain = activeEditableVertices(&closed, &kind);
+        if (!chain.isEmpty()) {
             QList<QPointF> pts;
-            for (const Vertex& v : *chain)
+            for (const Vertex& v : chain)
                 pts.append(QPointF(v.pos.x, v.pos.y));
             if (m_vertexPreview.active && m_vertexPreview.vertex < pts.size())
                 pts[m_vertexPreview.vertex] = m_vertexPreview.preview;

@@ -553,6 +553,25 @@ private slots:
         QVERIFY(std::hypot(s2.x(), s2.y()) > 1.0);
     }
 
+    void polylineVertexDragKeepsHeight()
+    {
+        Fixture f;
+        QList<PolylineData> polylines(1);
+        polylines[0].id = QStringLiteral("P1");
+        polylines[0].points = {{-15, -12, 50.0}, {-5, -12, 51.0}, {-5, -6, 52.0}};
+        f.canvas.setPolylines(&polylines);
+        f.canvas.setActivePolylineIndex(0);
+        QSignalSpy moved(&f.canvas, &DrawingCanvas::polylineVertexMoved);
+        QTest::mousePress(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(-5, -12));
+        moveMouse(&f.canvas, px(-3, -13), Qt::LeftButton);
+        QTest::mouseRelease(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(-3, -13));
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved.first().at(1).toInt(), 1);
+        const Vec3 p = moved.first().at(2).value<Vec3>();
+        QCOMPARE(p.x, -3.0);
+        QCOMPARE(p.z, 51.0);
+    }
+
     void middleDragThroughWindowHandle()
     {
         // Offscreen there is no GL surface to flush a shown QOpenGLWidget into; the xvfb run
