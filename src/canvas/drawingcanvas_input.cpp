@@ -299,33 +299,21 @@ QList<OverlapSelectionCandidate> DrawingCanvas::hitTestOverlapSelectionCandidate
     Q_UNUSED(surveyPoints);
     QList<OverlapSelectionCandidate> out;
     const OverlapScoreInputs in{m_view.scale(), t, m_toggles.lineweightDisplay, devicePixelRatioF()};
-    auto layerWidth = [this](const QString& layer, double* storage) -> const double* {
-        if (!m_inputLayerLookup)
-            return nullptr;
-        const LayerDef* def = m_inputLayerLookup(layer);
-        if (!def)
-            return nullptr;
-        *storage = def->stroke_width;
-        return storage;
+    // A stroke hit: inside marks (−1) score as inside, with no edge distance.
+    auto addStroke = [&](OverlapSelectionCandidate::Type type, int i, double d, double ownWidth, const QString& layer) {
+        const LayerDef* def = m_inputLayerLookup ? m_inputLayerLookup(layer) : nullptr;
+        const double layerWidth = def ? def->stroke_width : 0.0;
+        addOverlapCandidate(out, in, type, i, d < 0 ? std::numeric_limits<double>::infinity() : d, d < 0,
+                            overlapStrokeWidth(ownWidth, def ? &layerWidth : nullptr));
     };
     QHash<int, double> dist;
-    for (int i : hitTestPolylineCandidates(p, t, &dist)) {
-        const PolylineData& pl = m_polylines->at(i);
-        const double d = dist.value(i);
-        double lw = 0;
-        addOverlapCandidate(out, in, OverlapSelectionCandidate::Polyline, i,
-                            d < 0 ? std::numeric_limits<double>::infinity() : d, d < 0,
-                            overlapStrokeWidth(pl.stroke_width, layerWidth(pl.layer, &lw)));
-    }
+    for (int i : hitTestPolylineCandidates(p, t, &dist))
+        addStroke(OverlapSelectionCandidate::Polyline, i, dist.value(i), m_polylines->at(i).stroke_width,
+                  m_polylines->at(i).layer);
     dist.clear();
-    for (int i : hitTestBaseGeometryCandidates(p, t, &dist)) {
-        const LineData& line = m_baseGeometries->at(i);
-        const double d = dist.value(i);
-        double lw = 0;
-        addOverlapCandidate(out, in, OverlapSelectionCandidate::BaseGeometry, i,
-                            d < 0 ? std::numeric_limits<double>::infinity() : d, d < 0,
-                            overlapStrokeWidth(line.stroke_width, layerWidth(line.layer, &lw)));
-    }
+    for (int i : hitTestBaseGeometryCandidates(p, t, &dist))
+        addStroke(OverlapSelectionCandidate::BaseGeometry, i, dist.value(i), m_baseGeometries->at(i).stroke_width,
+                  m_baseGeometries->at(i).layer);
     if (m_lots) {
         for (int i : queryLotCandidateIndices(pickSquare(p, t))) {
             if (i < 0 || i >= m_lots->size())
