@@ -534,6 +534,7 @@ void DrawingCanvas::paintGL()
     drawLotWarningMarkers(p);
     drawSurveyLabelDragOverlay(p);
     // Live overlays (tool previews, hover, crosshair) are painted here by the input code.
+    Corva::paintInputOverlay(p, inputOverlay());
 }
 
 void DrawingCanvas::drawCanvasScene(QPainter& painter)

@@ -23,6 +23,7 @@
 #include "canvas/input/movereleasechains.h"
 #include "canvas/input/presschain.h"
 #include "canvas/input/transformpresses.h"
+#include "canvas/input/selectionmarks.h"
 #include "canvas/input/selectionpicks.h"
 #include "cad/snap/snapspatialindex.h"
 #include "cad/snap/snaptarget.h"
@@ -541,6 +542,19 @@ public:
     // The entity highlighted from the open pick menu (type −1... index −1: none).
     const OverlapSelectionCandidate& pickMenuHover() const { return m_pickMenuHover; }
     QTimer* vertexGripHoverTimer() const { return m_vertexGripHoverTimer; }
+    // Relative ortho: new segments go straight on or at right angles to the previous one.
+    void setRelativeOrthoEnabled(bool on);
+    bool relativeOrthoEnabled() const { return m_relativeOrtho; }
+    bool relativeOrthoHasReference() const;
+    void noteRelativeOrthoLineCreated(const QPointF& start, const QPointF& end);
+    QList<QPointF> relativeOrthoTrace() const;
+    // What the input overlay shows now (hover, grips of the active outline and its live edit,
+    // the selection box, the snap marker), in screen coordinates; paintGL draws it on top.
+    Corva::InputOverlay inputOverlay() const;
+    // Test seam: the overlay alone over a transparent image of the widget's size.
+    QImage renderInputOverlay() const;
+    // The colour of a layer (the fallback when it has no valid one), kept visible on the theme.
+    QColor resolvedLayerColor(const QString& layer, const QColor& fallback) const;
     QTimer* insertVertexHoverTimer() const { return m_insertVertexHoverTimer; }
     bool selectionCyclingEnabled() const { return m_selectionCycling; }
 
@@ -630,6 +644,8 @@ signals:
     void baseGeometryVertexMoved(int geometry, int vertex, const Corva::Vec3& position);
     void segmentMoved(int lot, int segment, const Corva::Vec3& start, const Corva::Vec3& end);
     void baseGeometrySegmentMoved(int geometry, int segment, const Corva::Vec3& start, const Corva::Vec3& end);
+    void polylineVertexMoved(int polyline, int vertex, const Corva::Vec3& position);
+    void polylineSegmentMoved(int polyline, int segment, double dx, double dy);
     void boxSelectionCompleted(const QList<int>& lots, const QList<int>& surveyPoints, const QList<int>& polylines,
                                const QList<int>& baseGeometries, const QList<int>& projectTexts,
                                const QList<int>& dimensions, const QList<int>& supportPointCallouts);
@@ -876,8 +892,9 @@ private:
     void addBoxSelectionMatchesToSets(const QRectF& rect, Corva::BoxSelectionMode mode);
     void finishSelectionGesture(const QPointF& releaseScreen);
     // The outline whose grips the selection tool offers: the active lot's ring, else the active
-    // base geometry's chain (not for circles, arcs and hatches); null when neither.
-    const QList<Corva::Vertex>* activeEditableVertices(bool* closed, bool* isLot) const;
+    // base geometry's chain (not for circles, arcs and hatches), else the active polyline's
+    // points; empty when none. `kind`: 0 lot, 1 base geometry, 2 polyline.
+    QList<Corva::Vertex> activeEditableVertices(bool* closed, int* kind) const;
     bool gripPress(const QPointF& world);
     void updateEditPreview(const QPointF& world, Qt::KeyboardModifiers modifiers);
     void finishEditPreview(bool commit);
@@ -906,10 +923,12 @@ private:
     Corva::DrawingToolPoints m_toolPoints;
     Corva::VertexMovePreview m_vertexPreview;
     Corva::SegmentMovePreview m_segmentPreview;
-    bool m_editPreviewOnLot = false;
+    int m_editPreviewKind = 0;
     bool m_gripPressArmed = false;
     QPointF m_gripPressScreen;
     // Pending grip hover menus: the grip, and where the pointer came to rest.
+    bool m_relativeOrtho = false;
+    QList<QPointF> m_relativeOrthoLine;
     int m_hoverMenuVertex = -1;
     int m_hoverMenuSegment = -1;
     QPoint m_hoverMenuAnchor;

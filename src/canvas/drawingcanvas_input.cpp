@@ -8,6 +8,7 @@
 #include "canvas/canvasgeometry.h"
 #include "canvas/hit/entityhit.h"
 #include "canvas/hit/pickorder.h"
+#include "cad/construct/relativeortho.h"
 #include "model/entities/linedata.h"
 #include "model/entities/polylinedata.h"
 #include "model/entities/textdata.h"
@@ -23,6 +24,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QPainter>
 #include <QSet>
 #include <QTimer>
 
@@ -90,6 +92,8 @@ void DrawingCanvas::setToolMode(ToolMode mode)
         m_cadValues[1].reset();
         m_offsetStage = 0;
         m_offsetText.clear();
+        if (!canvasToolTraits(mode).keepsOrthoReference)
+            m_relativeOrthoLine.clear();
         m_snapResult = SnapResult{};
         m_pendingClick = false;
         finishEditPreview(false);
@@ -266,33 +270,21 @@ QList<OverlapSelectionCandidate> DrawingCanvas::hitTestOverlapSelectionCandidate
     Q_UNUSED(surveyPoints);
     QList<OverlapSelectionCandidate> out;
     const OverlapScoreInputs in{m_view.scale(), t, m_toggles.lineweightDisplay, devicePixelRatioF()};
-    auto layerWidth = [this](const QString& layer, double* storage) -> const double* {
-        if (!m_inputLayerLookup)
-            return nullptr;
-        const LayerDef* def = m_inputLayerLookup(layer);
-        if (!def)
-            return nullptr;
-        *storage = def->stroke_width;
-        return storage;
+    // A stroke hit: inside marks (−1) score as inside, with no edge distance.
+    auto addStroke = [&](OverlapSelectionCandidate::Type type, int i, double d, double ownWidth, const QString& layer) {
+        const LayerDef* def = m_inputLayerLookup ? m_inputLayerLookup(layer) : nullptr;
+        const double layerWidth = def ? def->stroke_width : 0.0;
+        addOverlapCandidate(out, in, type, i, d < 0 ? std::numeric_limits<double>::infinity() : d, d < 0,
+                            overlapStrokeWidth(ownWidth, def ? &layerWidth : nullptr));
     };
     QHash<int, double> dist;
-    for (int i : hitTestPolylineCandidates(p, t, &dist)) {
-        const PolylineData& pl = m_polylines->at(i);
-        const double d = dist.value(i);
-        double lw = 0;
-        addOverlapCandidate(out, in, OverlapSelectionCandidate::Polyline, i,
-                            d < 0 ? std::numeric_limits<double>::infinity() : d, d < 0,
-                            overlapStrokeWidth(pl.stroke_width, layerWidth(pl.layer, &lw)));
-    }
+    for (int i : hitTestPolylineCandidates(p, t, &dist))
+        addStroke(OverlapSelectionCandidate::Polyline, i, dist.value(i), m_polylines->at(i).stroke_width,
+                  m_polylines->at(i).layer);
     dist.clear();
-    for (int i : hitTestBaseGeometryCandidates(p, t, &dist)) {
-        const LineData& line = m_baseGeometries->at(i);
-        const double d = dist.value(i);
-        double lw = 0;
-        addOverlapCandidate(out, in, OverlapSelectionCandidate::BaseGeometry, i,
-                            d < 0 ? std::numeric_limits<double>::infinity() : d, d < 0,
-                            overlapStrokeWidth(line.stroke_width, layerWidth(line.layer, &lw)));
-    }
+    for (int i : hitTestBaseGeometryCandidates(p, t, &dist))
+        addStroke(OverlapSelectionCandidate::BaseGeometry, i, dist.value(i), m_baseGeometries->at(i).stroke_width,
+                  m_baseGeometries->at(i).layer);
     if (m_lots) {
         for (int i : queryLotCandidateIndices(pickSquare(p, t))) {
             if (i < 0 || i >= m_lots->size())
@@ -573,6 +565,22 @@ QPointF DrawingCanvas::resolveToolPoint(const QPointF& world, Qt::KeyboardModifi
                                         const QPointF& previous)
 {
     m_snapResult = getSnapTarget(world, true, hasPrevious ? std::optional<QPointF>(previous) : std::nullopt);
+    // Relative ortho (unless Shift asks for plain ortho): a strong object snap off the trace wins.
+    const QList<QPointF> trace = relativeOrthoTrace();
+    if (m_relativeOrtho && !(modifiers & Qt::ShiftModifier) && trace.size() >= 2) {
+        constexpr std::uint32_t kStrong = (1u << 2) | (1u << 3) | (1u << 5) | (1u << 8) | (1u << 9);
+        const std::uint32_t mask = m_snapResult.kindMask ? m_snapResult.kindMask
+                                   : m_snapResult.kind != SnapCandidate::None ? (1u << m_snapResult.kind) : 0u;
+        const bool snapWins = (mask & kStrong) && !RelativeOrtho::onTrace(trace, m_snapResult.point);
+        if (!snapWins) {
+            const RelativeOrtho::Result r =
+                RelativeOrtho::constrain(trace, world, 12.0 / std::max(m_view.scale(), 1e-6), true, true);
+            if (r.valid) {
+                m_snapResult = SnapResult{};
+                return r.point;
+            }
+        }
+    }
     const QPointF p = m_snapResult.kind != SnapCandidate::None ? m_snapResult.point : world;
     const bool weakSnap = m_snapResult.kind == SnapCandidate::None || m_snapResult.kind == SnapCandidate::Grid;
     if (hasPrevious && weakSnap && orthoModeActive(modifiers))
@@ -612,6 +620,7 @@ void DrawingCanvas::drawingToolPress(const QPointF& world, Qt::KeyboardModifiers
     const bool chained = m_toolMode == ToolMode::BaseLine || m_toolMode == ToolMode::BasePolygon
                          || m_toolMode == ToolMode::BasePolyline || m_toolMode == ToolMode::Leader;
     const bool hasPrevious = chained && !m_toolPoints.isEmpty();
+    const bool startsLine = m_toolMode == ToolMode::BaseLine && m_toolPoints.points.size() == 1;
     const QPointF p = m_toolMode == ToolMode::TempPoint || m_toolMode == ToolMode::Measure
                           ? (m_snapResult = getSnapTarget(world, true), m_snapResult.kind ? m_snapResult.point : world)
                           : resolveToolPoint(world, modifiers, hasPrevious,
@@ -622,7 +631,13 @@ void DrawingCanvas::drawingToolPress(const QPointF& world, Qt::KeyboardModifiers
     if (m_snapResult.kind != SnapCandidate::None && m_snapResult.hasElevation
         && std::hypot(p.x() - m_snapResult.point.x(), p.y() - m_snapResult.point.y()) <= halfPixel)
         v.z = m_snapResult.elevation;
-    emitCreations(m_toolPoints.place(m_toolMode, p, v));
+    const QList<ToolCreation> created = m_toolPoints.place(m_toolMode, p, v);
+    if (startsLine && !created.isEmpty() && created.first().points.size() == 2) {
+        const Vec3& a = created.first().points.at(0);
+        const Vec3& b = created.first().points.at(1);
+        noteRelativeOrthoLineCreated(QPointF(a.x, a.y), QPointF(b.x, b.y));
+    }
+    emitCreations(created);
     markSnapIndexDirty();
     requestOverlayRefresh();
 }
@@ -894,49 +909,67 @@ void DrawingCanvas::addBoxSelectionMatchesToSets(const QRectF& rect, BoxSelectio
 
 // --- Grips and edit previews --------------------------------------------------------------
 
-const QList<Vertex>* DrawingCanvas::activeEditableVertices(bool* closed, bool* isLot) const
+QList<Vertex> DrawingCanvas::activeEditableVertices(bool* closed, int* kind) const
 {
     if (m_lots && m_selection.lots.active >= 0 && m_selection.lots.active < m_lots->size()) {
         *closed = true;
-        *isLot = true;
-        return &m_lots->at(m_selection.lots.active).vertices;
+        *kind = 0;
+        return m_lots->at(m_selection.lots.active).vertices;
     }
     const int b = m_selection.baseGeometries.active;
-    if (!m_baseGeometries || b < 0 || b >= m_baseGeometries->size())
-        return nullptr;
-    const LineData& line = m_baseGeometries->at(b);
-    const QString type = line.entity_type.trimmed().toUpper();
-    if (isCircleLineData(line) || type == QLatin1String("ARC") || type == QLatin1String("ELLIPSE")
-        || (!line.hatch.isEmpty() && type == QLatin1String("HATCH")))
-        return nullptr;
-    *closed = line.geometry_type.trimmed().compare(QLatin1String("polygon"), Qt::CaseInsensitive) == 0
-              || isClosedBasePolyline(line);
-    *isLot = false;
-    return &line.vertices;
+    if (m_baseGeometries && b >= 0 && b < m_baseGeometries->size()) {
+        const LineData& line = m_baseGeometries->at(b);
+        const QString type = line.entity_type.trimmed().toUpper();
+        if (isCircleLineData(line) || type == QLatin1String("ARC") || type == QLatin1String("ELLIPSE")
+            || (!line.hatch.isEmpty() && type == QLatin1String("HATCH")))
+            return {};
+        *closed = line.geometry_type.trimmed().compare(QLatin1String("polygon"), Qt::CaseInsensitive) == 0
+                  || isClosedBasePolyline(line);
+        *kind = 1;
+        return line.vertices;
+    }
+    const int p = m_selection.polylines.active;
+    if (!m_polylines || p < 0 || p >= m_polylines->size())
+        return {};
+    // A polyline closed by a repeated first point offers that corner once.
+    const PolylineData& pl = m_polylines->at(p);
+    *closed = false;
+    *kind = 2;
+    QList<Vertex> chain;
+    for (qsizetype i = 0; i < pl.points.size(); ++i) {
+        Vertex v;
+        v.pos = pl.points[i];
+        v.bulge = pl.bulges.size() == pl.points.size() ? pl.bulges[i] : 0.0;
+        chain.append(v);
+    }
+    return chain;
 }
 
 bool DrawingCanvas::gripPress(const QPointF& world)
 {
     if (m_selection.visualCount() > 30)
         return false;
-    bool closed = false, isLot = false;
-    const QList<Vertex>* chain = activeEditableVertices(&closed, &isLot);
-    if (!chain || chain->isEmpty())
+    bool closed = false;
+    int kind = 0;
+    const QList<Vertex> chain = activeEditableVertices(&closed, &kind);
+    if (chain.isEmpty())
         return false;
     const double t = farZoomPickTolerance(10.0, m_view.scale());
-    const int target = isLot ? m_selection.lots.active : m_selection.baseGeometries.active;
-    const int vertex = findVertexGrip(*chain, world, t);
+    const int target = kind == 0 ? m_selection.lots.active
+                       : kind == 1 ? m_selection.baseGeometries.active
+                                   : m_selection.polylines.active;
+    const int vertex = findVertexGrip(chain, world, t);
     if (vertex >= 0) {
         m_segmentPreview.finish(false);
-        m_vertexPreview.begin(target, vertex, chain->at(vertex).pos);
+        m_vertexPreview.begin(target, vertex, chain.at(vertex).pos);
     } else {
-        const int segment = findMidpointGrip(*chain, closed, world, t);
-        if (segment < 0 || !m_segmentPreview.begin(target, *chain, closed, segment))
+        const int segment = findMidpointGrip(chain, closed, world, t);
+        if (segment < 0 || !m_segmentPreview.begin(target, chain, closed, segment))
             return false;
         m_vertexPreview.finish(false);
         emit selectionChanged();
     }
-    m_editPreviewOnLot = isLot;
+    m_editPreviewKind = kind;
     m_gripPressArmed = true;
     m_gripPressScreen = m_view.worldToScreen(world);
     m_snapResult = SnapResult{};
@@ -965,18 +998,24 @@ void DrawingCanvas::updateEditPreview(const QPointF& world, Qt::KeyboardModifier
 
 void DrawingCanvas::finishEditPreview(bool commit)
 {
+    const Vec3 segmentStart = m_segmentPreview.startA;
     if (const auto edit = m_vertexPreview.finish(commit)) {
-        if (m_editPreviewOnLot)
+        if (m_editPreviewKind == 0)
             emit vertexMoved(edit->target, edit->vertex, edit->position);
-        else
+        else if (m_editPreviewKind == 1)
             emit baseGeometryVertexMoved(edit->target, edit->vertex, edit->position);
+        else
+            emit polylineVertexMoved(edit->target, edit->vertex, edit->position);
         markSnapIndexDirty();
     }
     if (const auto edit = m_segmentPreview.finish(commit)) {
-        if (m_editPreviewOnLot)
+        if (m_editPreviewKind == 0)
             emit segmentMoved(edit->target, edit->segment, edit->start, edit->end);
-        else
+        else if (m_editPreviewKind == 1)
             emit baseGeometrySegmentMoved(edit->target, edit->segment, edit->start, edit->end);
+        else
+            emit polylineSegmentMoved(edit->target, edit->segment, edit->start.x - segmentStart.x,
+                                      edit->start.y - segmentStart.y);
         markSnapIndexDirty();
     }
     m_snapResult = SnapResult{};
@@ -1141,8 +1180,10 @@ void DrawingCanvas::scheduleGripHoverMenus(const QPointF& world, const QPoint& g
                 emit insertVertexHoverMenuRequested(m_hoverMenuSegment, m_hoverMenuAnchor);
         });
     }
-    bool closed = false, isLot = false;
-    const QList<Vertex>* chain = activeEditableVertices(&closed, &isLot);
+    bool closed = false;
+    int kind = 0;
+    const QList<Vertex> editable = activeEditableVertices(&closed, &kind);
+    const QList<Vertex>* chain = editable.isEmpty() ? nullptr : &editable;
     if (m_toolMode != ToolMode::Select || !chain || m_selection.visualCount() > 30 || m_vertexPreview.active
         || m_segmentPreview.active || QGuiApplication::mouseButtons() != Qt::NoButton) {
         cancelGripHoverMenus();
@@ -1207,4 +1248,138 @@ void DrawingCanvas::mouseDoubleClickEvent(QMouseEvent* event)
         requestOverlayRefresh();
     }
     event->ignore();
+}
+
+// --- Overlay ------------------------------------------------------------------------------
+
+QColor DrawingCanvas::resolvedLayerColor(const QString& layer, const QColor& fallback) const
+{
+    const LayerDef* def = m_inputLayerLookup ? m_inputLayerLookup(layer) : nullptr;
+    const QColor c = def && def->color.isValid() ? def->color : fallback;
+    return adaptBlackWhiteForBg(c, m_theme == Dark);
+}
+
+InputOverlay DrawingCanvas::inputOverlay() const
+{
+    InputOverlay o;
+    o.darkTheme = m_theme == Dark;
+    auto toScreen = [this](const QList<QPointF>& world) {
+        QList<QPointF> out;
+        out.reserve(world.size());
+        for (const QPointF& p : world)
+            out.append(m_view.worldToScreen(p));
+        return out;
+    };
+    const double chord = 0.5 / std::max(m_view.scale(), 1e-9);
+    if (m_hover.index >= 0) {
+        if (m_hover.type == OverlapSelectionCandidate::BaseGeometry && m_baseGeometries
+            && m_hover.index < m_baseGeometries->size()) {
+            bool closed = false;
+            o.hoverOutline = toScreen(baseGeometrySelectionPath(m_baseGeometries->at(m_hover.index), nullptr, chord, &closed));
+            o.hoverClosed = closed;
+        } else if (m_hover.type == OverlapSelectionCandidate::Lot && m_lots && m_hover.index < m_lots->size()) {
+            o.hoverOutline = toScreen(sampledWorldPathPoints(m_lots->at(m_hover.index).vertices, true, std::max(chord, 1e-9), 4096));
+            o.hoverClosed = true;
+        } else if (m_hover.type == OverlapSelectionCandidate::Polyline && m_polylines
+                   && m_hover.index < m_polylines->size()) {
+            for (const Vec3& v : m_polylines->at(m_hover.index).points)
+                o.hoverOutline.append(m_view.worldToScreen(QPointF(v.x, v.y)));
+        }
+    }
+    bool closed = false;
+    int kind = 0;
+    if (m_selection.visualCount() <= 30) {
+        const QList<Vertex> chain = activeEditableVertices(&closed, &kind);
+        if (!chain.isEmpty()) {
+            QList<QPointF> pts;
+            for (const Vertex& v : chain)
+                pts.append(QPointF(v.pos.x, v.pos.y));
+            if (m_vertexPreview.active && m_vertexPreview.vertex < pts.size())
+                pts[m_vertexPreview.vertex] = m_vertexPreview.preview;
+            if (m_segmentPreview.active && m_segmentPreview.segment < pts.size()) {
+                pts[m_segmentPreview.segment] = m_segmentPreview.newA;
+                pts[(m_segmentPreview.segment + 1) % pts.size()] = m_segmentPreview.newB;
+            }
+            o.activeOutline = toScreen(pts);
+            o.activeClosed = closed;
+            o.hotVertex = m_vertexPreview.active ? m_vertexPreview.vertex : m_hoverMenuVertex;
+            o.hotSegment = m_segmentPreview.active ? m_segmentPreview.segment : m_hoverMenuSegment;
+        }
+    }
+    if (m_pendingClick && m_boxStartWorld != m_boxEndWorld) {
+        o.boxActive = true;
+        o.box = QRectF(m_view.worldToScreen(m_boxStartWorld), m_view.worldToScreen(m_boxEndWorld));
+        o.boxCrossing = boxSelectionModeFor(m_boxStartWorld, m_boxEndWorld) == BoxSelectionMode::Crossing;
+    }
+    if (m_snapResult.kind != SnapCandidate::None) {
+        o.snapShown = true;
+        o.snapPoint = m_view.worldToScreen(m_snapResult.point);
+    }
+    return o;
+}
+
+QImage DrawingCanvas::renderInputOverlay() const
+{
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    paintInputOverlay(p, inputOverlay());
+    return image;
+}
+
+// --- Relative ortho -----------------------------------------------------------------------
+
+void DrawingCanvas::setRelativeOrthoEnabled(bool on)
+{
+    if (m_relativeOrtho == on)
+        return;
+    m_relativeOrtho = on;
+    requestOverlayRefresh();
+}
+
+QList<QPointF> DrawingCanvas::relativeOrthoTrace() const
+{
+    const QList<QPointF>& pts = m_toolPoints.points;
+    switch (m_toolMode) {
+    case ToolMode::BaseLine:
+        // A new line that starts where the previous one ended follows on from it.
+        if (pts.size() == 1 && m_relativeOrthoLine.size() >= 2) {
+            const QPointF d = pts.first() - m_relativeOrthoLine.last();
+            if (std::hypot(d.x(), d.y()) <= 1e-6)
+                return m_relativeOrthoLine;
+        }
+        return {};
+    case ToolMode::BasePolyline:
+    case ToolMode::BasePolygon:
+        return pts;
+    default:
+        return {};
+    }
+}
+
+bool DrawingCanvas::relativeOrthoHasReference() const
+{
+    if (!m_relativeOrtho)
+        return false;
+    const QList<QPointF> trace = relativeOrthoTrace();
+    if (trace.size() < 2)
+        return false;
+    for (qsizetype i = trace.size() - 2; i >= 0; --i) {
+        const QPointF d = trace[i] - trace.last();
+        if (std::hypot(d.x(), d.y()) > 1e-6)
+            return true;
+    }
+    return false;
+}
+
+void DrawingCanvas::noteRelativeOrthoLineCreated(const QPointF& start, const QPointF& end)
+{
+    if (m_relativeOrthoLine.size() >= 2) {
+        const QPointF d = m_relativeOrthoLine.last() - start;
+        if (std::hypot(d.x(), d.y()) <= 1e-6) {
+            m_relativeOrthoLine.append(end);
+            return;
+        }
+    }
+    m_relativeOrthoLine = {start, end};
 }

@@ -484,6 +484,94 @@ private slots:
         QCOMPARE(lot.count(), 1);
     }
 
+    // The overlay shows the active lot's grips, the hover outline and a crossing box.
+    void overlayShowsGripsHoverAndBox()
+    {
+        Fixture f;
+        f.canvas.setLots(&f.lots, 0);
+        moveMouse(&f.canvas, px(2, 3.1));
+        const InputOverlay o = f.canvas.inputOverlay();
+        QCOMPARE(o.activeOutline.size(), 4);
+        QVERIFY(o.activeClosed);
+        QVERIFY(o.hoverOutline.size() >= 2);
+        const QImage image = f.canvas.renderInputOverlay();
+        QCOMPARE(image.pixelColor(px(14, 14)), QColor(30, 144, 255)); // the grip's fill at a corner
+        QCOMPARE(image.pixelColor(px(-8, -8)).alpha(), 0);
+        QTest::mousePress(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(-2, -2));
+        moveMouse(&f.canvas, px(-6, -4), Qt::LeftButton);
+        QVERIFY(f.canvas.inputOverlay().boxActive);
+        QVERIFY(f.canvas.inputOverlay().boxCrossing);
+        QTest::mouseRelease(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(-6, -4));
+        QVERIFY(!f.canvas.inputOverlay().boxActive);
+    }
+
+    void layerColourStaysVisible_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<QColor>("layer");
+        QTest::addColumn<QColor>("shown");
+        QTest::newRow("blackOnDark") << int(DrawingCanvas::Dark) << QColor(10, 12, 14) << QColor(255, 255, 255);
+        QTest::newRow("whiteOnLight") << int(DrawingCanvas::Light) << QColor(250, 250, 245) << QColor(0, 0, 0);
+        QTest::newRow("redStays") << int(DrawingCanvas::Dark) << QColor(200, 0, 0) << QColor(200, 0, 0);
+    }
+    void layerColourStaysVisible()
+    {
+        QFETCH(int, theme);
+        QFETCH(QColor, layer);
+        QFETCH(QColor, shown);
+        Fixture f;
+        f.canvas.setCanvasTheme(DrawingCanvas::CanvasTheme(theme));
+        LayerDef def;
+        def.name = QStringLiteral("Cercos");
+        def.color = layer;
+        f.canvas.setInputLayerLookup([&](const QString& n) { return n == def.name ? &def : nullptr; });
+        QCOMPARE(f.canvas.resolvedLayerColor(QStringLiteral("Cercos"), Qt::gray), shown);
+        QCOMPARE(f.canvas.resolvedLayerColor(QStringLiteral("otra"), QColor(1, 2, 3)),
+                 theme == DrawingCanvas::Dark ? QColor(255, 255, 255) : QColor(1, 2, 3));
+    }
+
+    // With relative ortho the third polyline point goes at a right angle to the second side,
+    // whatever the drawing axes; Shift falls back to plain ortho.
+    void relativeOrthoSquaresOffPreviousSide()
+    {
+        Fixture f;
+        f.canvas.setSnapEnabled(false);
+        f.canvas.setRelativeOrthoEnabled(true);
+        f.canvas.setToolMode(DrawingCanvas::ToolMode::BasePolyline);
+        QSignalSpy created(&f.canvas, &DrawingCanvas::polylineCreated);
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(-10, -10));
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(-2, -4)); // slanted side
+        QVERIFY(f.canvas.relativeOrthoHasReference());
+        QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(-6, 2));
+        QTest::keyClick(&f.canvas, Qt::Key_Return);
+        QCOMPARE(created.count(), 1);
+        const auto pts = created.first().at(0).value<QList<Vec3>>();
+        QCOMPARE(pts.size(), 3);
+        const QPointF s1(pts[1].x - pts[0].x, pts[1].y - pts[0].y);
+        const QPointF s2(pts[2].x - pts[1].x, pts[2].y - pts[1].y);
+        QVERIFY(std::abs(s1.x() * s2.x() + s1.y() * s2.y()) < 1e-9); // perpendicular sides
+        QVERIFY(std::hypot(s2.x(), s2.y()) > 1.0);
+    }
+
+    void polylineVertexDragKeepsHeight()
+    {
+        Fixture f;
+        QList<PolylineData> polylines(1);
+        polylines[0].id = QStringLiteral("P1");
+        polylines[0].points = {{-15, -12, 50.0}, {-5, -12, 51.0}, {-5, -6, 52.0}};
+        f.canvas.setPolylines(&polylines);
+        f.canvas.setActivePolylineIndex(0);
+        QSignalSpy moved(&f.canvas, &DrawingCanvas::polylineVertexMoved);
+        QTest::mousePress(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(-5, -12));
+        moveMouse(&f.canvas, px(-3, -13), Qt::LeftButton);
+        QTest::mouseRelease(&f.canvas, Qt::LeftButton, Qt::NoModifier, px(-3, -13));
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved.first().at(1).toInt(), 1);
+        const Vec3 p = moved.first().at(2).value<Vec3>();
+        QCOMPARE(p.x, -3.0);
+        QCOMPARE(p.z, 51.0);
+    }
+
     void middleDragThroughWindowHandle()
     {
         // Offscreen there is no GL surface to flush a shown QOpenGLWidget into; the xvfb run
