@@ -648,26 +648,6 @@ void DrawingCanvas::drawCanvasScene(QPainter& painter)
     }
 }
 
-// --- Minimal entity passes --------------------------------------------------------------
-// Lots: draw order, fill, glow and outline. Base geometry, polylines and points: outlines only.
-// Labels, linetypes, grips and hatches are layers of their own renderers.
-
-namespace {
-
-QPainterPath screenPath(const QList<QPointF>& world, const CanvasViewTransform& view, bool closed)
-{
-    return worldPointsScreenPath(world, view, closed);
-}
-
-QPen cosmeticPen(const QColor& c, double width)
-{
-    QPen pen(c, width);
-    pen.setCosmetic(true);
-    return pen;
-}
-
-} // namespace
-
 void DrawingCanvas::invalidateBaseGeometryRenderCache()
 {
     m_baseRenderCache.markDirty();

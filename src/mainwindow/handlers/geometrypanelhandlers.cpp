@@ -26,76 +26,91 @@ bool isShxFile(const QString& path)
 
 } // namespace
 
+namespace {
+
+GeometryPanelToolStart toolStart(int mode, const QString& message, bool focusCanvas = false,
+                                 std::optional<bool> trimExtendStatus = std::nullopt)
+{
+    GeometryPanelToolStart start;
+    start.toolMode = mode;
+    start.message = message;
+    start.focusCanvas = focusCanvas;
+    start.trimExtendStatus = trimExtendStatus;
+    return start;
+}
+
+} // namespace
+
 GeometryPanelToolStart geometryPanelToolStart(GeometryPanelTool tool)
 {
     switch (tool) {
     case GeometryPanelTool::InsertVertex:
-        return {toInt(CanvasToolMode::InsertVertex),
-                QStringLiteral("Modo: Insertar Vértice — Clic sobre un segmento del lote activo")};
+        return toolStart(toInt(CanvasToolMode::InsertVertex),
+                QStringLiteral("Modo: Insertar Vértice — Clic sobre un segmento del lote activo"));
     case GeometryPanelTool::MoveVertex:
-        return {toInt(CanvasToolMode::MoveVertex),
+        return toolStart(toInt(CanvasToolMode::MoveVertex),
                 QStringLiteral("Modo: Mover Vértice — Clic en vértice origen, luego clic en "
-                               "destino")};
+                               "destino"));
     case GeometryPanelTool::DeleteVertex:
-        return {toInt(CanvasToolMode::DeleteVertex),
-                QStringLiteral("Modo: Eliminar Vértice — Clic sobre un vértice para eliminarlo")};
+        return toolStart(toInt(CanvasToolMode::DeleteVertex),
+                QStringLiteral("Modo: Eliminar Vértice — Clic sobre un vértice para eliminarlo"));
     case GeometryPanelTool::Polygon:
-        return {toInt(CanvasToolMode::BasePolygon),
+        return toolStart(toInt(CanvasToolMode::BasePolygon),
                 QStringLiteral("Modo: Dibujar Polígono Base — Clic para añadir vértices, doble "
-                               "clic para finalizar")};
+                               "clic para finalizar"));
     case GeometryPanelTool::Line:
-        return {toInt(CanvasToolMode::BaseLine),
+        return toolStart(toInt(CanvasToolMode::BaseLine),
                 QStringLiteral("Modo: Dibujar Línea Base — Primer clic inicio, segundo clic "
-                               "final")};
+                               "final"));
     case GeometryPanelTool::Polyline:
-        return {toInt(CanvasToolMode::BasePolyline),
+        return toolStart(toInt(CanvasToolMode::BasePolyline),
                 QStringLiteral("Modo: Dibujar Polilínea Base — Clic para añadir puntos, doble "
-                               "clic o Enter para finalizar")};
+                               "clic o Enter para finalizar"));
     case GeometryPanelTool::Rectangle:
-        return {toInt(CanvasToolMode::Rectangle),
+        return toolStart(toInt(CanvasToolMode::Rectangle),
                 QStringLiteral("Modo: Rectángulo Base — Primer clic esquina inicial, segundo "
-                               "clic esquina opuesta")};
+                               "clic esquina opuesta"));
     case GeometryPanelTool::CircleByRadius:
-        return {toInt(CanvasToolMode::CircleRadius),
+        return toolStart(toInt(CanvasToolMode::CircleRadius),
                 QStringLiteral("Modo: Círculo Base por Radio — Primer clic centro, segundo clic "
-                               "radio")};
+                               "radio"));
     case GeometryPanelTool::CircleByDiameter:
-        return {toInt(CanvasToolMode::CircleDiameter),
+        return toolStart(toInt(CanvasToolMode::CircleDiameter),
                 QStringLiteral("Modo: Círculo Base por Diámetro — Primer clic extremo inicial, "
-                               "segundo clic extremo opuesto")};
+                               "segundo clic extremo opuesto"));
     case GeometryPanelTool::Square:
-        return {toInt(CanvasToolMode::Square),
+        return toolStart(toInt(CanvasToolMode::Square),
                 QStringLiteral("Modo: Cuadrado Base — Primer clic esquina inicial, segundo clic "
-                               "esquina opuesta")};
+                               "esquina opuesta"));
     case GeometryPanelTool::SquareCenterRadius:
-        return {toInt(CanvasToolMode::SquareCenterRadius),
+        return toolStart(toInt(CanvasToolMode::SquareCenterRadius),
                 QStringLiteral("Cuadrado centro–radio — Marca el centro; mueve el mouse para "
-                               "ajustar tamaño y giro. Lado = 2 × radio.")};
+                               "ajustar tamaño y giro. Lado = 2 × radio."));
     case GeometryPanelTool::Arc:
-        return {toInt(CanvasToolMode::Arc3Points), QStringLiteral("Modo: Arco — 3 clics: inicio, medio, fin")};
+        return toolStart(toInt(CanvasToolMode::Arc3Points), QStringLiteral("Modo: Arco — 3 clics: inicio, medio, fin"));
     case GeometryPanelTool::Spline:
-        return {toInt(CanvasToolMode::Spline),
-                QStringLiteral("Modo: Spline — Clics para puntos de control, Enter finaliza")};
+        return toolStart(toInt(CanvasToolMode::Spline),
+                QStringLiteral("Modo: Spline — Clics para puntos de control, Enter finaliza"));
     case GeometryPanelTool::Ellipse:
-        return {toInt(CanvasToolMode::Ellipse), QStringLiteral("Modo: Elipse — Centro, eje mayor, eje menor")};
+        return toolStart(toInt(CanvasToolMode::Ellipse), QStringLiteral("Modo: Elipse — Centro, eje mayor, eje menor"));
     case GeometryPanelTool::Text:
-        return {toInt(CanvasToolMode::CadText),
+        return toolStart(toInt(CanvasToolMode::CadText),
                 QStringLiteral("Modo: Texto CAD — Clic para ubicar, Enter agrega línea y Escape "
-                               "termina")};
+                               "termina"));
     case GeometryPanelTool::Point:
-        return {toInt(CanvasToolMode::Point), QStringLiteral("Modo: Punto Base — Clic para colocar punto")};
+        return toolStart(toInt(CanvasToolMode::Point), QStringLiteral("Modo: Punto Base — Clic para colocar punto"));
     case GeometryPanelTool::BreakAtPoint:
-        return {toInt(CanvasToolMode::BreakAtPoint), QString()};
+        return toolStart(toInt(CanvasToolMode::BreakAtPoint), QString());
     case GeometryPanelTool::Trim:
-        return {toInt(CanvasToolMode::Trim), QString(), true, false};
+        return toolStart(toInt(CanvasToolMode::Trim), QString(), true, false);
     case GeometryPanelTool::Extend:
-        return {toInt(CanvasToolMode::Extend), QString(), true, true};
+        return toolStart(toInt(CanvasToolMode::Extend), QString(), true, true);
     case GeometryPanelTool::Fillet:
-        return {toInt(CanvasToolMode::Fillet), QString(), true, std::nullopt};
+        return toolStart(toInt(CanvasToolMode::Fillet), QString(), true, std::nullopt);
     case GeometryPanelTool::Chamfer:
-        return {toInt(CanvasToolMode::Chamfer), QString(), true, std::nullopt};
+        return toolStart(toInt(CanvasToolMode::Chamfer), QString(), true, std::nullopt);
     }
-    return {};
+    return GeometryPanelToolStart();
 }
 
 void startGeometryPanelTool(EditSession& session, GeometryPanelTool tool)
