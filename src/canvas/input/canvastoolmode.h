@@ -68,6 +68,11 @@ enum class CanvasToolMode : int {
 
 constexpr int kCanvasToolModeCount = 52;
 
+constexpr int toInt(CanvasToolMode mode)
+{
+    return static_cast<int>(mode);
+}
+
 struct CanvasToolTraits
 {
     Qt::CursorShape cursor = Qt::CrossCursor;

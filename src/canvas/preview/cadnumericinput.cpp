@@ -1,6 +1,6 @@
 #include "canvas/preview/cadnumericinput.h"
 
-#include "canvas/preview/canvastoolmode.h"
+#include "canvas/input/canvastoolmode.h"
 
 #include <QLocale>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "cad/edit/entitykinds.h"
 #include "canvas/canvasselection.h"
-#include "canvas/preview/canvastoolmode.h"
+#include "canvas/input/canvastoolmode.h"
 
 #include <QList>
 #include <QPointF>

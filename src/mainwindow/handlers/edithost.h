@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas/preview/canvastoolmode.h"
+#include "canvas/input/canvastoolmode.h"
 
 #include <QJsonObject>
 #include <QString>
