@@ -1,5 +1,7 @@
 #include "canvas/lots/lotlabelgeometry.h"
 
+#include "dxf/write/dxfgeometry.h"
+
 #include "canvas/lots/lotlabelmeasures.h"
 
 #include <QRectF>
@@ -118,17 +120,8 @@ double angleTextAngleDegrees(const QPointF& vertex, const QPointF& directionPoin
     if (leader || len(directionPoint - vertex) <= 1e-12)
         return 0.0;
     const QPointF d = directionPoint - vertex;
-    double a = std::atan2(d.y(), d.x()) * 180.0 / M_PI + 90.0;
-    a = std::fmod(a, 360.0);
-    if (a > 180.0)
-        a -= 360.0;
-    else if (a <= -180.0)
-        a += 360.0;
-    if (a > 90.0)
-        a -= 180.0;
-    else if (a <= -90.0)
-        a += 180.0;
-    return a;
+    // Across the direction to the vertex, read upright: the rule the DXF angle labels use.
+    return uprightTextAngleDeg(std::atan2(d.y(), d.x()) * 180.0 / M_PI + 90.0);
 }
 
 QPointF angleHandlePoint(const QPointF& vertex, double radius, double startDeg, double endDeg)
