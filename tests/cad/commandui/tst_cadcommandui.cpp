@@ -1,31 +1,21 @@
 #include "cad/commandui/cadcommandui.h"
 #include "cad/construct/cadcircleconstruction.h"
 
+#include "common/paintedpixels.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 
 using namespace Corva;
 
+using CadFixtures::paintedRect;
+
 namespace {
 
 QImage canvas(int w = 300, int h = 200)
 {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-QRect paintedRect(const QImage& image)
-{
-    QRect r;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(image.pixel(x, y)) > 0)
-                r |= QRect(x, y, 1, 1);
-        }
-    }
-    return r;
+    return CadFixtures::transparentImage(w, h);
 }
 
 } // namespace

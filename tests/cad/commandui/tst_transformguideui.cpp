@@ -1,5 +1,7 @@
 #include "cad/commandui/transformguideui.h"
 
+#include "common/paintedpixels.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -14,6 +16,8 @@ using namespace Corva::TransformGuideUi;
 Q_DECLARE_METATYPE(QList<HintPart>)
 Q_DECLARE_METATYPE(QList<DialogPart>)
 
+using CadFixtures::paintedRect;
+
 namespace {
 
 const QString kDash = QStringLiteral(" \u2014 ");
@@ -21,22 +25,7 @@ const QString kReturn = QStringLiteral("\u21A9");
 
 QImage canvas(int w = 120, int h = 100)
 {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-// The rectangle of pixels that were painted at all.
-QRect paintedRect(const QImage& image)
-{
-    QRect r;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(image.pixel(x, y)) > 0)
-                r |= QRect(x, y, 1, 1);
-        }
-    }
-    return r;
+    return CadFixtures::transparentImage(w, h);
 }
 
 Obstacles emptyView()
