@@ -55,6 +55,15 @@ QList<Vertex> labelledVertices(const QList<Vec3>& points)
     return out;
 }
 
+bool allFinite(const QList<Vec3>& points)
+{
+    for (const Vec3& p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return false;
+    }
+    return true;
+}
+
 int countWhere(const Project& project, const std::function<bool(const LineData&)>& match)
 {
     int n = 0;
@@ -115,7 +124,7 @@ PolygonKind polylineKind(int toolMode)
 
 bool createCircle(EditSession& session, const Vec3& centre, double radius, bool byDiameter)
 {
-    if (!(radius > 0.0))
+    if (!(radius > 0.0) || !std::isfinite(radius) || !allFinite({centre}))
         return false;
     session.pushUndoState();
     const QString source = byDiameter ? QStringLiteral("manual_circle_diameter") : QStringLiteral("manual_circle_radius");
@@ -140,6 +149,9 @@ bool createCircle(EditSession& session, const Vec3& centre, double radius, bool 
 
 bool createPolygon(EditSession& session, const QList<Vec3>& points, int toolMode, const HatchToolSettings& hatch)
 {
+    // A ring needs three corners, and a corner at infinity would poison every measure.
+    if (points.size() < 3 || !allFinite(points))
+        return false;
     session.pushUndoState();
     const PolygonKind kind = polygonKind(toolMode);
     const QString source = QLatin1String(kind.source);
@@ -175,7 +187,7 @@ bool createPolygon(EditSession& session, const QList<Vec3>& points, int toolMode
 bool createPolyline(EditSession& session, const QList<Vec3>& points, int toolMode,
                     const std::function<bool(const QList<Vec3>&)>& trace)
 {
-    if (points.size() < 2)
+    if (points.size() < 2 || !allFinite(points))
         return false;
     if (trace && trace(points))
         return false;
@@ -228,6 +240,8 @@ bool createPolyline(EditSession& session, const QList<Vec3>& points, int toolMod
 
 bool createPoint(EditSession& session, const Vec3& position, const QString* captureLayer)
 {
+    if (!allFinite({position}))
+        return false;
     if (!captureLayer) {
         appendManualCadPoint(session, position);
         session.status(creationText("Punto CAD creado en E=%1 N=%2 — clic para siguiente, Esc para salir")
@@ -259,7 +273,7 @@ bool createPoint(EditSession& session, const Vec3& position, const QString* capt
 
 bool createArc(EditSession& session, const QList<Vec3>& points)
 {
-    if (points.size() < 3)
+    if (points.size() < 3 || !allFinite(points))
         return false;
     const CadFactory::ArcParams params = CadFactory::arcParamsFromThreePoints(
         QPointF(points.at(0).x, points.at(0).y), QPointF(points.at(1).x, points.at(1).y),
@@ -285,7 +299,7 @@ bool createArc(EditSession& session, const QList<Vec3>& points)
 
 bool createSpline(EditSession& session, const QList<Vec3>& points)
 {
-    if (points.size() < 3)
+    if (points.size() < 3 || !allFinite(points))
         return false;
     session.pushUndoState();
     const int number = 1 + countWhere(session.project(), [](const LineData& line) {
@@ -305,7 +319,8 @@ bool createSpline(EditSession& session, const QList<Vec3>& points)
 
 bool createEllipse(EditSession& session, const Vec3& centre, double radiusX, double radiusY, double rotation)
 {
-    if (!(radiusX > 1e-9) || !(radiusY > 1e-9) || !std::isfinite(rotation))
+    if (!(radiusX > 1e-9) || !(radiusY > 1e-9) || !std::isfinite(radiusX) || !std::isfinite(radiusY)
+        || !std::isfinite(rotation) || !allFinite({centre}))
         return false;
     session.pushUndoState();
     QList<Vec3> ring;

@@ -44,7 +44,8 @@ inline constexpr int SquareCenterRadius = 47;
 
 // A circle by centre and radius; nothing for a radius of zero or less.
 bool createCircle(EditSession& session, const Vec3& centre, double radius, bool byDiameter);
-// A closed ring; its kind (circle, square, rectangle, hatch, polygon) follows the tool mode.
+// A closed ring of at least three corners; its kind (circle, square, rectangle, hatch,
+// polygon) follows the tool mode. Points that are not finite are refused by every handler.
 bool createPolygon(EditSession& session, const QList<Vec3>& points, int toolMode, const HatchToolSettings& hatch);
 // An open line, polyline or leader; nothing for fewer than two points. A trace mode that is
 // armed (`trace` returns true after taking the points) receives them instead.

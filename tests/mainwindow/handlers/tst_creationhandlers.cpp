@@ -166,6 +166,14 @@ void TestCreationHandlers::invalidInputTakesNoUndoStep()
     QVERIFY(!createArc(f.session, {Vec3{0, 0, 0}, Vec3{1, 1, 0}, Vec3{2, 2, 0}}));
     QVERIFY(!createSpline(f.session, {Vec3{0, 0, 0}, Vec3{1, 1, 0}}));
     QVERIFY(!createEllipse(f.session, Vec3{}, 1e-10, 2.0, 0.0));
+    QVERIFY(!createEllipse(f.session, Vec3{}, qInf(), 2.0, 0.0));
+    // A ring needs three corners; a corner at infinity is refused everywhere.
+    QVERIFY(!createPolygon(f.session, {Vec3{0, 0, 0}, Vec3{1, 0, 0}}, CreationToolMode::BasePolygon, HatchToolSettings{}));
+    QVERIFY(!createPolygon(f.session, {Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{qInf(), 1, 0}}, CreationToolMode::BasePolygon,
+                           HatchToolSettings{}));
+    QVERIFY(!createPolyline(f.session, {Vec3{0, 0, 0}, Vec3{qQNaN(), 0, 0}}, CreationToolMode::BasePolyline));
+    QVERIFY(!createPoint(f.session, Vec3{qInf(), 0, 0}, nullptr));
+    QVERIFY(!createCircle(f.session, Vec3{qQNaN(), 0, 0}, 1.0, false));
     QCOMPARE(f.undoCount(), 0);
     QVERIFY(f.project().lineas_data.isEmpty());
     QVERIFY(f.host.messages.isEmpty());
