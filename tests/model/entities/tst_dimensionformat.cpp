@@ -60,7 +60,9 @@ private slots:
         u.suffix = QStringLiteral(" m");
         QCOMPARE(formatDimensionMeasurement(3, u, 1), QStringLiteral("L=3.0 m"));
         QVERIFY(formatDimensionMeasurement(std::numeric_limits<double>::infinity(), u, 1).isEmpty());
-        QVERIFY(formatDimensionMeasurement(1e300, DimensionTextUnits{.measurement_scale = 1e300}, 1).isEmpty());
+        DimensionTextUnits huge;
+        huge.measurement_scale = 1e300;
+        QVERIFY(formatDimensionMeasurement(1e300, huge, 1).isEmpty());
     }
 };
 
