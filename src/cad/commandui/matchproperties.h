@@ -4,6 +4,7 @@
 // copied and their persistent form, the texts of the status bar and the prompt, the message
 // after an application, and the text style taken from a picked label.
 
+#include "cad/edit/matchpropertiesmodel.h"
 #include "cad/kit/callout/lotcentralcallout.h"
 #include "cad/kit/polyline/polylineannotations.h"
 
@@ -11,6 +12,8 @@
 #include <QJsonObject>
 #include <QPointF>
 #include <QString>
+
+class QWidget;
 
 namespace Corva {
 
@@ -63,6 +66,21 @@ LabelSource labelSourceFromCalloutPlan(const LotCentralCallout::Plan& plan, cons
 } // namespace MatchProperties
 
 namespace MatchPropertiesUi {
+
+// What the source offers beside each basic property; a null string: the source has none.
+struct SourceSummary
+{
+    QString color;
+    QString layer;
+    QString linetype;
+    QString linetypeScale;
+    QString lineweight;
+    QString transparency;
+};
+
+SourceSummary summaryFor(const MatchProperties::ModelProperties& properties);
+// The modal parameters dialog; on accept the settings are saved (and written to `out`).
+bool execSettingsDialog(QWidget* parent, const SourceSummary& summary, MatchProperties::Settings* out);
 
 // The settings stored under "match_properties/settings"; the defaults for a missing, broken or
 // non-object value.

@@ -1,7 +1,13 @@
 #include "cad/commandui/matchproperties.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QSettings>
 #include <QTest>
 
@@ -47,6 +53,8 @@ private slots:
     void angles();
     void pointAndPolylineSources();
     void calloutSource();
+    void summaries();
+    void dialogSavesOnlyWhenAccepted();
 };
 
 void TestMatchProperties::init()
@@ -183,9 +191,92 @@ void TestMatchProperties::calloutSource()
     QVERIFY(!labelSourceFromCalloutPlan(planWithRows({row(QStringLiteral(" "), 1.0)}), QPointF(5, 1), QString()).valid);
 }
 
+void TestMatchProperties::summaries()
+{
+    using MatchPropertiesUi::summaryFor;
+    QVERIFY(summaryFor(ModelProperties{}).color.isNull());
+    QVERIFY(summaryFor(ModelProperties{}).layer.isNull());
+
+    ModelProperties p;
+    p.valid = true;
+    p.layer = QString("");
+    p.hasColor = true;
+    p.colorMode = 1;
+    p.color = QColor(31, 138, 67);
+    p.hasLineStyle = true;
+    p.linetypeScale = 1.5;
+    p.lineweight = 0.01;
+    p.hasFill = true;
+    p.fillEnabled = true;
+    p.fillAlpha = 128;
+    MatchPropertiesUi::SourceSummary s = summaryFor(p);
+    QCOMPARE(s.color, QStringLiteral("#1F8A43"));
+    QVERIFY(!s.layer.isNull() && s.layer.isEmpty());
+    QCOMPARE(s.linetype, QStringLiteral("ByLayer"));
+    QCOMPARE(s.linetypeScale, QStringLiteral("1.5"));
+    QCOMPARE(s.lineweight, QStringLiteral("ByLayer"));
+    QCOMPARE(s.transparency, QStringLiteral("50 %"));
+
+    p.colorMode = 2;
+    p.aci = 7;
+    p.lineweight = 0.25;
+    p.linetypeScale = 0.0;
+    p.fillAlpha = 0;
+    s = summaryFor(p);
+    QCOMPARE(s.color, QStringLiteral("ACI 7"));
+    QCOMPARE(s.lineweight, QStringLiteral("0.25 mm"));
+    QCOMPARE(s.linetypeScale, QStringLiteral("ByLayer"));
+    QCOMPARE(s.transparency, QStringLiteral("90 %"));
+    p.fillAlpha = 255;
+    QCOMPARE(summaryFor(p).transparency, QStringLiteral("0 %"));
+}
+
+void TestMatchProperties::dialogSavesOnlyWhenAccepted()
+{
+    const auto press = [](const char* button, bool accept) {
+        QTimer::singleShot(0, [button, accept] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->objectName(), QStringLiteral("matchPropertiesSettingsDialog"));
+            dialog->findChild<QPushButton*>(QLatin1String(button))->click();
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+    };
+    Settings caller;
+    caller.color = false;  // the dialog starts from the stored settings, not from this record
+    press("match_none", false);
+    QVERIFY(!MatchPropertiesUi::execSettingsDialog(nullptr, {}, &caller));
+    QVERIFY(!caller.color && caller.layer);
+    QVERIFY(MatchPropertiesUi::loadSettings().leader);
+
+    press("match_none", true);
+    QVERIFY(MatchPropertiesUi::execSettingsDialog(nullptr, {}, &caller));
+    QCOMPARE(activeSettingsText(caller), QStringLiteral("Parámetros activos actuales: ninguno"));
+    QVERIFY(!MatchPropertiesUi::loadSettings().color);
+
+    // Values of the source sit beside the basic properties; a blank one reads "—".
+    MatchPropertiesUi::SourceSummary summary;
+    summary.color = QStringLiteral("#1F8A43");
+    summary.layer = QString("");
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            shown.append(label->text());
+        QCOMPARE(dialog->findChildren<QCheckBox*>().size(), 10);
+        dialog->reject();
+    });
+    MatchPropertiesUi::execSettingsDialog(nullptr, summary, nullptr);
+    QVERIFY(shown.contains(QStringLiteral("#1F8A43")));
+    QVERIFY(shown.contains(QStringLiteral("\u2014")));
+}
+
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("CorvantisTest"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_matchproperties"));
     TestMatchProperties test;
