@@ -1,9 +1,7 @@
 #include "cad/commandbar/commandcapsule.h"
 
 #include "cad/command/syntaxprogress.h"
-#include "uikit/progresssheetbackdrop.h"
-#include "uikit/sidebarfloat.h"
-#include "uikit/statuschrome.h"
+#include "cad/commandbar/commandbarstyle.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -24,6 +22,9 @@
 namespace Corva {
 
 namespace {
+
+using CommandBarStyle::monoFont;
+using CommandBarStyle::uiFont;
 
 QString capsuleText(const char* text)
 {
@@ -46,31 +47,10 @@ QFont appFontPixels(double pixels, int weight)
     return font;
 }
 
-QFont uiFont(int pixels, int weight)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixels);
-    font.setWeight(QFont::Weight(weight));
-    return font;
-}
-
-QFont monoFont(double pixels, int weight)
-{
-    QFont font = Ui::StatusChrome::monoFont(pixels);
-    font.setWeight(QFont::Weight(weight));
-    return font;
-}
-
 double centredBaseline(double centreY, const QFont& font)
 {
     const QFontMetricsF m(font);
     return centreY + (m.ascent() - m.descent()) / 2.0;
-}
-
-int reduction(double ratio, double times)
-{
-    const int factor = int(std::lround(times * (ratio > 0.0 ? ratio : 1.0)));
-    return factor < 2 ? 1 : factor;
 }
 
 void paintGlass(QPainter& painter, const QRectF& r, double radius, const QImage& backdrop, const QRect& backdropRect,
@@ -711,8 +691,7 @@ void CommandCapsule::captureBackdrop()
     if (image.isNull())
         return;
     m_lastCapture = t;
-    QImage glass = detail::saturated(
-        Ui::SidebarFloat::boxBlurReduced(image, reduction(image.devicePixelRatioF(), 7.0), 3), 1.35);
+    QImage glass = CommandBarStyle::frostedGlass(image, 7.0, 1.35);
     if (glass != m_backdrop)
         m_backdrop = std::move(glass);
     m_backdropRect = r;

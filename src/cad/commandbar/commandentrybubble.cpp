@@ -1,8 +1,6 @@
 #include "cad/commandbar/commandentrybubble.h"
 
-#include "uikit/progresssheetbackdrop.h"
-#include "uikit/sidebarfloat.h"
-#include "uikit/statuschrome.h"
+#include "cad/commandbar/commandbarstyle.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,6 +19,9 @@ namespace Corva {
 
 namespace {
 
+using CommandBarStyle::monoFont;
+using CommandBarStyle::uiFont;
+
 QString bubbleText(const char* text)
 {
     return QCoreApplication::translate("CommandEntryBubble", text);
@@ -31,21 +32,6 @@ const QColor kAccent(102, 196, 107);
 QColor glassText(int alpha)
 {
     return QColor(233, 239, 233, alpha);
-}
-
-QFont monoFont(int pixels, int weight)
-{
-    QFont font = Ui::StatusChrome::monoFont(pixels);
-    font.setWeight(QFont::Weight(weight));
-    return font;
-}
-
-QFont uiFont(int pixels, int weight)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixels);
-    font.setWeight(QFont::Weight(weight));
-    return font;
 }
 
 double baselineIn(const QRectF& rect, const QFont& font)
@@ -69,11 +55,6 @@ QPainterPath topHighlight(const QPainterPath& shape)
     return shape.subtracted(shape.translated(0.0, 0.5));
 }
 
-int reductionFactor(double ratio)
-{
-    const int factor = int(std::lround(5.0 * (ratio > 0.0 ? ratio : 1.0)));
-    return factor < 2 ? 1 : factor;
-}
 
 } // namespace
 
@@ -103,10 +84,7 @@ void CommandEntryShadow::paintEvent(QPaintEvent*)
             p.setBrush(QColor(0, 0, 0, 153));
             p.drawRoundedRect(QRectF(56, 68, width() - 112, height() - 112), 10, 10);
         }
-        int factor = int(std::lround(4.0 * d));
-        if (factor < 2)
-            factor = 1;
-        m_image = Ui::SidebarFloat::boxBlurReduced(image, factor, 3);
+        m_image = Ui::SidebarFloat::boxBlurReduced(image, CommandBarStyle::blurReduction(d, 4.0), 3);
         m_size = size();
         m_ratio = d;
     }
@@ -388,8 +366,7 @@ void CommandEntryBubble::captureBackdrop()
     const QImage image = backdropGrabber(capture);
     if (image.isNull())
         return;
-    QImage blurred = Ui::SidebarFloat::boxBlurReduced(image, reductionFactor(image.devicePixelRatioF()), 3);
-    m_backdrop = detail::saturated(std::move(blurred), 1.5);
+    m_backdrop = CommandBarStyle::frostedGlass(image, 5.0, 1.5);
     m_backdropRect = capture;
 }
 

@@ -1,5 +1,7 @@
 #include "cad/commandui/cadnumericinputeditor.h"
 
+#include "cad/commandui/transformguideui.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -60,10 +62,7 @@ CadNumericInputEditor::CadNumericInputEditor(QWidget* parent, QWidget* canvasWid
     setPlaceholderText(editorText("Valor"));
     QFont font = QApplication::font();
     font.setPixelSize(13);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
-    font.setFeature(QFont::Tag("tnum"), 1);
-#endif
-    setFont(font);
+    setFont(TransformGuideUi::withTabularFigures(font));
     setTextMargins(4, 0, 4, 0);
     setStyleSheet(QStringLiteral(
         "QLineEdit#cadNumericInputEditor { background: #151916; color: #ffffff; border: 1px solid rgba(255, 255, 255, 46); "

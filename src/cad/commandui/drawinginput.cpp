@@ -43,10 +43,7 @@ QFont valueFont()
 {
     QFont font = QApplication::font();
     font.setPixelSize(13);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
-    font.setFeature(QFont::Tag("tnum"), 1);
-#endif
-    return font;
+    return TransformGuideUi::withTabularFigures(font);
 }
 
 QPainterPath roundedBox(const QRectF& rect, double radius)

@@ -234,10 +234,13 @@ QFont guideFont(int pixelSize, int weight, bool fixedPitch)
     font.setPixelSize(std::max(1, pixelSize));
     font.setWeight(QFont::Weight(weight));
     font.setStyleStrategy(QFont::PreferAntialias);
+    return fixedPitch ? font : withTabularFigures(font);
+}
+
+QFont withTabularFigures(QFont font)
+{
 #if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
-    // Figures of equal width keep readouts from jittering while the values change.
-    if (!fixedPitch)
-        font.setFeature(QFont::Tag("tnum"), 1);
+    font.setFeature(QFont::Tag("tnum"), 1);
 #endif
     return font;
 }

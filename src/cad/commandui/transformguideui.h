@@ -83,6 +83,9 @@ struct Obstacles
 // The general UI font with tabular figures (where this Qt can set them), or the fixed-pitch
 // font; antialiased, at the given pixel size and weight.
 QFont guideFont(int pixelSize, int weight, bool fixedPitch = false);
+// The font with tabular figures, so readouts do not jitter as values change (needs Qt 6.7's
+// QFont::setFeature; unchanged on older Qt).
+QFont withTabularFigures(QFont font);
 
 QPen dottedPen(const QColor& colour, double width, double spacing);
 void drawLink(QPainter& painter, const QPointF& from, const QPointF& to, const Palette& palette, bool arrow);
